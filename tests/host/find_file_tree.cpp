@@ -1,0 +1,87 @@
+// The tree helpers of find_file_tree.h.
+#include "host/find_file_tree.h"
+
+#include <dirent.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+void DriveTreeTest::TearDown()
+{
+    std::error_code ignored;
+    for (auto it = std::filesystem::recursive_directory_iterator(DriveC(), ignored);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
+        if (!it->is_symlink() && it->is_directory(ignored))
+            chmod(it->path().c_str(), 0700);
+    }
+    ProductTest::TearDown();
+}
+
+void DriveTreeTest::Folder(const std::string &relative) const
+{
+    std::filesystem::create_directories(OnDrive(relative));
+}
+
+void DriveTreeTest::File(const std::string &relative) const
+{
+    std::filesystem::path path = OnDrive(relative);
+    std::filesystem::create_directories(path.parent_path());
+    FILE *file = fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, file) << relative;
+    fputs("MZ", file);
+    fclose(file);
+}
+
+void DriveTreeTest::Link(const std::string &relative, const std::string &target) const
+{
+    std::filesystem::path path = OnDrive(relative);
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_EQ(0, symlink(target.c_str(), path.c_str())) << relative;
+}
+
+void DriveTreeTest::Mode(const std::string &relative, unsigned mode) const
+{
+    ASSERT_EQ(0, chmod(OnDrive(relative).c_str(), mode)) << relative;
+}
+
+bool DriveTreeTest::DosAttrib(const std::string &relative, const char *text) const
+{
+    return setxattr(OnDrive(relative).c_str(), "user.DOSATTRIB", text, strlen(text), 0) == 0;
+}
+
+std::vector<std::string> DriveTreeTest::List(const char *dosPattern, bool withWords) const
+{
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE listing = FindFirstFileA(dosPattern, &entry);
+    if (listing == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string name = entry.cFileName;
+        if (withWords) {
+            char word[16];
+            snprintf(word, sizeof word, " 0x%X", (unsigned)entry.dwFileAttributes);
+            name += word;
+        }
+        names.push_back(name);
+    } while (FindNextFileA(listing, &entry));
+    EXPECT_EQ(DWORD(ERROR_NO_MORE_FILES), GetLastError()) << dosPattern;
+    EXPECT_TRUE(FindClose(listing));
+    return names;
+}
+
+int DriveTreeTest::OpenDescriptors()
+{
+    int count = 0;
+    DIR *fds = opendir("/proc/self/fd");
+    if (!fds)
+        return -1;
+    while (readdir(fds))
+        ++count;
+    closedir(fds);
+    return count;
+}
