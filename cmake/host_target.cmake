@@ -42,35 +42,32 @@ else()
   set(TOVRIK_CURSES_LIBRARIES ${CURSES_LIBRARIES})
 endif()
 
-# The layer: product code sees its include/ only. Its areas' sources and
-# curses stay its own; the controls are a target of their own, for tests,
-# benchmarks and the host's start-up.
-file(GLOB host_layer_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/src/*.cpp)
-list(REMOVE_ITEM host_layer_sources ${CMAKE_SOURCE_DIR}/host/src/entry.cpp)
+# The layer (host/README.md maps it): product code sees its include/ only.
+# Its areas, one folder each under host/src, include one another from there;
+# curses stays its own. The controls are a target of their own, for tests,
+# benchmarks and the host's start-up: their headers build on the areas'.
+file(GLOB_RECURSE host_layer_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/src/*.cpp)
 add_library(tovrik_host STATIC ${host_layer_sources} ${embedded_resources})
 target_include_directories(tovrik_host
   PUBLIC ${CMAKE_SOURCE_DIR}/host/include
-  PRIVATE ${CMAKE_SOURCE_DIR}/host/control ${CURSES_INCLUDE_DIRS})
+  PRIVATE ${CMAKE_SOURCE_DIR}/host/src ${CURSES_INCLUDE_DIRS})
 target_link_libraries(tovrik_host PRIVATE ${TOVRIK_CURSES_LIBRARIES})
+tovrik_warnings(tovrik_host)
 
 add_library(tovrik_host_control INTERFACE)
-target_include_directories(tovrik_host_control INTERFACE ${CMAKE_SOURCE_DIR}/host/control)
+target_include_directories(tovrik_host_control INTERFACE ${CMAKE_SOURCE_DIR}/host/control ${CMAKE_SOURCE_DIR}/host/src)
 target_link_libraries(tovrik_host_control INTERFACE tovrik_host)
-
-# The layer's own parts, for the fuzz targets that take one of its readers
-# apart on its own (tests/fuzz/fuzz_tests.cmake names them); nothing else.
-add_library(tovrik_host_parts INTERFACE)
-target_include_directories(tovrik_host_parts INTERFACE ${CMAKE_SOURCE_DIR}/host/src)
-target_link_libraries(tovrik_host_parts INTERFACE tovrik_host_control)
 
 add_library(tovrik_product STATIC ${TOVRIK_PRODUCT_SOURCES})
 target_include_directories(tovrik_product PUBLIC ${TOVRIK_PRODUCT_INCLUDE_ROOT})
 # Product code sees the platform's headers only: the layer's include/ folder.
 target_include_directories(tovrik_product SYSTEM PUBLIC ${CMAKE_SOURCE_DIR}/host/include)
 target_link_libraries(tovrik_product PUBLIC tovrik_host)
+tovrik_warnings(tovrik_product)
 
-add_executable(tovrik ${CMAKE_SOURCE_DIR}/host/src/entry.cpp)
+add_executable(tovrik ${CMAKE_SOURCE_DIR}/host/startup/main.cpp)
 target_link_libraries(tovrik PRIVATE tovrik_product tovrik_host_control)
+tovrik_warnings(tovrik)
 # How the program is linked; the benchmarks' starters are linked alike, so
 # that they pay the same start-up. Debian's hardening makes the whole global
 # offset table read-only once loaded: with curses and the C++ runtime linked
@@ -83,35 +80,7 @@ target_link_options(tovrik PRIVATE ${TOVRIK_PROGRAM_LINK_OPTIONS})
 
 # A stand-in for the client program: records the command line it was given.
 add_executable(stand_in_client ${CMAKE_SOURCE_DIR}/tools/stand_in_client.cpp)
-
-include(CTest)
-if(BUILD_TESTING)
-  find_package(GTest REQUIRED)
-  include(GoogleTest)
-  file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/tests/app/*.cpp
-    ${CMAKE_SOURCE_DIR}/tests/shortcut/*.cpp
-    ${CMAKE_SOURCE_DIR}/tests/sheet/*.cpp
-    ${CMAKE_SOURCE_DIR}/tests/locator/*.cpp
-    ${CMAKE_SOURCE_DIR}/tests/host/*.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/*.cpp
-    ${CMAKE_SOURCE_DIR}/tests/hardening/*.cpp
-    ${CMAKE_SOURCE_DIR}/tests/conformance/*_test.cpp)
-  # The conformance tables over the layer; tests/conformance builds them
-  # over the platform too, with fixture_windows.cpp.
-  list(APPEND test_sources
-    ${CMAKE_SOURCE_DIR}/tests/conformance/fixture.cpp
-    ${CMAKE_SOURCE_DIR}/tests/conformance/fixture_host.cpp)
-  add_executable(tovrik_tests ${test_sources})
-  target_include_directories(tovrik_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(tovrik_tests PRIVATE tovrik_product tovrik_host_control GTest::gtest GTest::gtest_main)
-  target_compile_definitions(tovrik_tests PRIVATE
-    TOVRIK_HOST_BINARY="$<TARGET_FILE:tovrik>"
-    TOVRIK_STAND_IN_CLIENT="$<TARGET_FILE:stand_in_client>")
-  add_dependencies(tovrik_tests tovrik stand_in_client)
-  # Rows of a table carry names of their own: no values after them.
-  gtest_discover_tests(tovrik_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
-endif()
+tovrik_warnings(stand_in_client)
 
 # Benchmarks: each bench/*.cpp is a program of its own that prints figures.
 file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
@@ -120,6 +89,7 @@ foreach(source ${bench_sources})
   add_executable(bench_${name} ${source})
   target_link_libraries(bench_${name} PRIVATE tovrik_product tovrik_host_control)
   target_link_options(bench_${name} PRIVATE ${TOVRIK_PROGRAM_LINK_OPTIONS})
+  tovrik_warnings(bench_${name})
   target_compile_definitions(bench_${name} PRIVATE
     TOVRIK_HOST_BINARY="$<TARGET_FILE:tovrik>"
     TOVRIK_STAND_IN_CLIENT="$<TARGET_FILE:stand_in_client>")
@@ -127,11 +97,3 @@ endforeach()
 
 # Install rules and the Debian package.
 include(${CMAKE_SOURCE_DIR}/cmake/host_package.cmake)
-
-# End-to-end tests of both targets, fuzz targets, and the tests of what the
-# packages carry, each in its own file.
-if(BUILD_TESTING)
-  include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e_tests.cmake OPTIONAL)
-  include(${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_tests.cmake OPTIONAL)
-  include(${CMAKE_SOURCE_DIR}/tests/packages/packages_tests.cmake OPTIONAL)
-endif()

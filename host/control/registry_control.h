@@ -1,4 +1,4 @@
-/* The registry file and the user name on the host. */
+/* The file that holds HKEY_CURRENT_USER on the host. */
 #ifndef TOVRIK_HOST_CONTROL_REGISTRY_CONTROL_H
 #define TOVRIK_HOST_CONTROL_REGISTRY_CONTROL_H
 
@@ -26,9 +26,5 @@
  *   (see windows.h).
  * - RegQueryValueA gives a default value of another type as its bytes. */
 void HostSetRegistryFile(const char *posixPath);
-
-/* GetUserNameA takes this as the login name (host text, converted as the
- * login name is); NULL gives the login name again. */
-void HostSetUserName(const char *name);
 
 #endif /* TOVRIK_HOST_CONTROL_REGISTRY_CONTROL_H */

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "sheet/sheet_types.h"
+
 /* Where PropertySheetA takes its input from, first match wins:
  * 1. a driver (HostSetSheetDriver);
  * 2. a script given as text (HostSetSheetScript);
@@ -16,10 +18,10 @@
  * not that: it is input that ends at once, which cancels the sheet.
  * HostResetLayer drops all three. */
 
-/* Called once the sheet is up, its start page initialised. The sheet stays
- * open while the driver runs; when the driver returns with the sheet still
- * open, it is cancelled. NULL drops the driver. */
-typedef void (*HostSheetDriver)(HWND sheet, void *context);
+/* The driver (sheet_types.h) is called once the sheet is up, its start
+ * page initialised. The sheet stays open while the driver runs; when the
+ * driver returns with the sheet still open, it is cancelled. NULL drops the
+ * driver. */
 void HostSetSheetDriver(HostSheetDriver driver, void *context);
 
 /* A script of lines as standard input would give them; NULL drops it. */
@@ -28,6 +30,9 @@ void HostSetSheetScript(const char *script);
 /* The host's start-up attaches standard input to the sheet, unless it is
  * closed or open for writing only at that moment. */
 void HostAttachSheetToStandardInput(BOOL attach);
+
+/* How often InitCommonControls was called since the last reset. */
+int HostInitCommonControlsCount(void);
 
 /* ---- For a driver: looking at the open sheet ---- */
 
@@ -46,45 +51,19 @@ BOOL HostSheetTabText(HWND sheet, int index, char *text, int size);
 int HostSheetControlCount(HWND page);
 HWND HostSheetControlAt(HWND page, int index);
 
-struct HostSheetControl {
-    int id;            /* -1 for a control without one */
-    int textLimit;     /* typing limit of an edit field, in characters */
-    BOOL enabled;
-    BOOL focused;
-    int caret;         /* caret position in a focused edit field */
-    BOOL allSelected;  /* its whole text selected, as focus by Tab leaves it */
-};
 BOOL HostSheetGetControl(HWND control, HostSheetControl *info);
 
 /* The focused control of the current page, NULL when the focus is on the
  * tabs (a page whose WM_INITDIALOG returned FALSE). */
 HWND HostSheetFocus(HWND sheet);
 
-/* The sheet's buttons: IDOK, IDCANCEL and this one. */
-#define HOST_SHEET_APPLY_ID 0x3021
+/* The sheet's buttons: IDOK, IDCANCEL and HOST_SHEET_APPLY_ID. */
 BOOL HostSheetButtonEnabled(HWND sheet, int buttonId);
 /* FALSE while the sheet stays open. */
 BOOL HostSheetIsOpen(HWND sheet);
 
 /* ---- For a driver: acting as the user ---- */
 
-/* Keys as the form on the terminal gives them; a byte from 0x20 to 0xFF
- * (but 0x7F) types that character. */
-enum HostSheetKey {
-    HOST_SHEET_KEY_TAB = 0x100,
-    HOST_SHEET_KEY_BACKTAB,
-    HOST_SHEET_KEY_LEFT,
-    HOST_SHEET_KEY_RIGHT,
-    HOST_SHEET_KEY_HOME,
-    HOST_SHEET_KEY_END,
-    HOST_SHEET_KEY_BACKSPACE,
-    HOST_SHEET_KEY_DELETE,
-    HOST_SHEET_KEY_ENTER,       /* OK, on either page */
-    HOST_SHEET_KEY_ESCAPE,      /* Cancel */
-    HOST_SHEET_KEY_NEXT_PAGE,
-    HOST_SHEET_KEY_PREVIOUS_PAGE,
-    HOST_SHEET_KEY_PAGE_1 = 0x140 /* + n shows page n + 1 */
-};
 /* FALSE when the key changed nothing: a character beyond the typing limit,
  * or a key with nowhere to go. */
 BOOL HostSheetPressKey(HWND sheet, int key);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/listing.h"
+
 #include <string>
 #include <vector>
 
@@ -17,7 +19,7 @@ class ConformanceBase : public ::testing::Test {};
 #else
 // The host's fresh process: a private registry file and drive C: folder,
 // laid out by the drive tree helpers of the host's own tests.
-#include "host/find_file_tree.h"
+#include "support/drive_tree.h"
 using ConformanceBase = DriveTreeTest;
 #endif
 
@@ -28,10 +30,6 @@ struct Difference {
     const char *name;
     const char *reason;
 };
-
-// Every name of a listing, in order, as "NAME 0xWORD" or the bare name;
-// empty when FindFirstFileA fails. The end must be 18 and the close good.
-std::vector<std::string> ListNames(const std::string &pattern, bool withWords);
 
 // True in the build that runs against the platform.
 extern const bool kOnPlatform;

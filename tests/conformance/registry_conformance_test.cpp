@@ -6,7 +6,8 @@
 #include <string>
 
 #include "conformance/fixture.h"
-#include "host/registry_values.h"
+#include "support/guard_bytes.h"
+#include "support/registry_values.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "conformance/fixture.h"
-#include "host/registry_values.h"
+#include "support/registry_values.h"
 
 namespace {
 

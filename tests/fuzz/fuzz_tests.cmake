@@ -7,8 +7,8 @@ set(fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
 file(GLOB fuzz_target_sources CONFIGURE_DEPENDS ${fuzz_dir}/targets/*.cpp)
 set(fuzz_shared_sources ${CMAKE_SOURCE_DIR}/tests/hardening/app_state_guard.cpp ${fuzz_dir}/scratch_folder.cpp)
 
-# The targets that take one of the layer's readers apart on their own; they
-# alone see the layer's parts (tovrik_host_parts).
+# The targets that take one of the layer's readers apart on their own,
+# through the area headers that the controls build on.
 set(fuzz_layer_part_targets registry_file resource_file)
 set(fuzz_layer_part_sources)
 foreach(name ${fuzz_layer_part_targets})
@@ -19,7 +19,8 @@ list(REMOVE_ITEM fuzz_product_target_sources ${fuzz_layer_part_sources})
 
 add_library(fuzz_layer_part_replays OBJECT ${fuzz_layer_part_sources})
 target_include_directories(fuzz_layer_part_replays PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(fuzz_layer_part_replays PRIVATE tovrik_product tovrik_host_parts)
+target_link_libraries(fuzz_layer_part_replays PRIVATE tovrik_product tovrik_host_control)
+tovrik_warnings(fuzz_layer_part_replays)
 target_sources(tovrik_tests PRIVATE ${fuzz_product_target_sources} $<TARGET_OBJECTS:fuzz_layer_part_replays>
   ${fuzz_dir}/corpus_replay_test.cpp ${fuzz_dir}/scratch_folder.cpp)
 target_compile_definitions(tovrik_tests PRIVATE TOVRIK_FUZZ_CORPUS="${fuzz_dir}/corpus")
@@ -40,9 +41,7 @@ if(TOVRIK_FUZZ)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${name} PRIVATE tovrik_product tovrik_host_control)
-    if(name IN_LIST fuzz_layer_part_targets)
-      target_link_libraries(fuzz_${name} PRIVATE tovrik_host_parts)
-    endif()
+    tovrik_warnings(fuzz_${name})
     add_dependencies(fuzz_targets fuzz_${name})
   endforeach()
 endif()

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "hardening/app_state_guard.h"
-#include "host/registry_values.h"
+#include "support/registry_values.h"
 #include "shortcut/settings_store.h"
 #include "shortcut/shortcut_run.h"
 #include "support/product_fixture.h"

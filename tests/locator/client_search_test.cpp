@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "app/path_text.h"
-#include "host/find_file_tree.h"
+#include "support/drive_tree.h"
 #include "locator/client_search.h"
 #include "shortcut/shortcut_run.h"
 

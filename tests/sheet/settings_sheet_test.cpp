@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/win_main.h"
-#include "host/registry_values.h"
+#include "support/registry_values.h"
 #include "res/resource.h"
 #include "sheet/settings_sheet.h"
-#include "sheet/sheet_test_driver.h"
+#include "support/sheet_test_driver.h"
 #include "shortcut/shortcut_run.h"
 #include "support/product_fixture.h"
 

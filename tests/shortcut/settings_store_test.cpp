@@ -5,9 +5,8 @@
 
 #include <string>
 
-#include "host/registry_values.h"
+#include "support/registry_values.h"
 #include "shortcut/settings_store.h"
-#include "shortcut/shortcut_run.h"
 #include "support/product_fixture.h"
 
 namespace {
@@ -205,16 +204,6 @@ TEST_F(SettingsStore, AStoredPathIsUsedEvenWithNoFileThere)
     Store(kSharedPath, "");
     EXPECT_STREQ("C:\\AOL\\WAOL.EXE", Load("STOCKS").clientPath);
     EXPECT_EQ("", StoredText(kSharedPath));
-}
-
-TEST_F(SettingsStore, AConfiguredCopyStartsTheClientWithoutTheSheet)
-{
-    Save("STOCKS", "Joe", "Stocks", "C:\\AOL\\WAOL.EXE");
-    UseCopy("STOCKS");
-    // The sheet cannot show here: had it been asked for, nothing would start.
-    EXPECT_NE(0, RunShortcut(NULL));
-    EXPECT_EQ("C:\\AOL\\WAOL.EXE -nJoe -sStocks", OnlyStartedCommandLine());
-    EXPECT_EQ((UINT)SW_SHOWNORMAL, HostStartedProcessAt(0)->showCommand);
 }
 
 TEST_F(SettingsStore, AFailedSaveIsNotReported)

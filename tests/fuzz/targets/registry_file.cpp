@@ -20,8 +20,8 @@
 #include "shortcut/settings_store.h"
 
 // The layer's own parts: the reader and writer of the file's text.
-#include "layer_internal.h"
-#include "registry_text_format.h"
+#include "registry/key_line_index.h"
+#include "registry/regedit4_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "fuzz/fuzz_target.h"
 
 // The layer's own part: the reader of compiled resources.
-#include "resource_file.h"
+#include "resources/resource_file.h"
 
 namespace {
 volatile unsigned g_sink;

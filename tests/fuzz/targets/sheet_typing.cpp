@@ -13,7 +13,7 @@
 #include "host_control.h"
 #include "res/resource.h"
 #include "sheet/settings_sheet.h"
-#include "sheet/sheet_test_driver.h"
+#include "support/sheet_test_driver.h"
 #include "shortcut/settings_store.h"
 
 namespace {

@@ -1,0 +1,78 @@
+/* The base of the host layer, which every area builds on and which names
+ * none of them: the last error and forced failures, the errno map, the
+ * reset, text copies and the code page 1252 conversions, and POSIX path
+ * text. */
+#ifndef TOVRIK_HOST_SRC_BASE_BASE_H
+#define TOVRIK_HOST_SRC_BASE_BASE_H
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "base/host_call.h"
+
+/* ---- Forced failures and errors ---- */
+
+/* TRUE, with the last error set, when a test made `call` fail. */
+bool HostCallFails(HostCall call, DWORD *error);
+
+/* The platform's error for a failed host call's errno; `otherwise` for an
+ * errno that has no counterpart. */
+DWORD HostErrorFromErrno(int error, DWORD otherwise);
+
+/* ---- The reset ---- */
+
+/* Each area registers what it drops when the layer is reset to a fresh
+ * process (HostResetLayer); the base calls them without knowing whose they
+ * are. Returns TRUE, so that a file can register from a static's
+ * initialiser. */
+typedef void (*HostAreaReset)(void);
+bool HostRegisterReset(HostAreaReset reset);
+
+/* ---- The program's module ---- */
+
+/* The instance handle of the program's own module: the host has one. */
+HINSTANCE HostModuleInstance(void);
+
+/* ---- Text ---- */
+
+/* The record a test asks for by index, or NULL past either end. */
+template <typename Record>
+const Record *HostRecordAt(const std::vector<Record> &records, int index)
+{
+    return index >= 0 && (size_t)index < records.size() ? &records[index] : nullptr;
+}
+
+/* Copies as much of `text` as `size` bytes hold (size at least 1) and
+ * terminates it; the number of characters copied. */
+size_t HostCopyCut(const std::string &text, char *dest, size_t size);
+
+/* The upper case of an ANSI byte, as lstrcmpiA compares. */
+unsigned char HostUpperAnsi(unsigned char c);
+
+/* The one conversion between the program's ANSI text (code page 1252) and
+ * the host's text (UTF-8), the rule windows.h states. A character that code
+ * page 1252 lacks becomes its default character '?'. */
+std::string HostAnsiFromUtf16(const WORD *text, size_t length);
+/* FALSE when `text` is not UTF-8 or has a character that code page 1252
+ * lacks; `ansi` then holds '?' for each such character (and for each byte
+ * that starts none), as the platform's A calls give such text. */
+bool HostAnsiFromUtf8(const char *text, size_t length, std::string *ansi);
+std::string HostUtf8FromAnsi(const char *text, size_t length);
+/* Appends one code point as UTF-8. */
+void HostAppendUtf8(DWORD codePoint, std::string *utf8);
+/* One character each way: FALSE, with '?', for a code point code page 1252
+ * lacks. */
+bool HostAnsiFromCodePoint(DWORD codePoint, char *ansi);
+WORD HostCodePointFromAnsi(unsigned char c);
+
+/* ---- POSIX paths ---- */
+
+/* The user's home folder: $HOME, else the account's; "" when neither. */
+std::string HostHomeFolder(void);
+
+/* Drops the slashes at the end of a folder's path; the root stays "/". */
+void HostTrimTrailingSlashes(std::string *path);
+
+#endif /* TOVRIK_HOST_SRC_BASE_BASE_H */

@@ -1,0 +1,76 @@
+/* GetModuleFileNameA: the path by which this copy was started, so that a
+ * copy or a link under another name is a shortcut of its own. */
+#include "process/process.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "files/files.h"
+
+namespace {
+
+std::string g_programPath;
+std::optional<std::string> g_override;
+
+/* Resolves . and .. by the text alone: a link keeps its own name. The
+ * paths are POSIX ones (argv[0], the working folder, $PATH). The standard
+ * library keeps a trailing separator (after a last "." or "..", or on a
+ * path of slashes alone); the program's own path never ends in one. */
+std::string LexicallyNormal(const std::string &path)
+{
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    HostTrimTrailingSlashes(&normal);
+    return normal;
+}
+
+std::string AbsoluteProgramPath(const std::string &argv0)
+{
+    if (argv0.find('/') != std::string::npos) {
+        if (argv0[0] == '/')
+            return LexicallyNormal(argv0);
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd))
+            return std::string();
+        return LexicallyNormal(std::string(cwd) + "/" + argv0);
+    }
+    /* Found on PATH, as the shell that started it found it. */
+    std::string found = HostFindProgram(argv0);
+    return found.empty() ? found : LexicallyNormal(found);
+}
+
+bool g_registered = HostRegisterReset([] { g_override.reset(); });
+
+} // namespace
+
+void HostSetProgramPath(const char *argv0)
+{
+    g_programPath = argv0 ? AbsoluteProgramPath(argv0) : std::string();
+}
+
+void HostSetModuleFileName(const char *dosPath)
+{
+    g_override = dosPath ? std::optional<std::string>(dosPath) : std::nullopt;
+}
+
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
+{
+    if (HostCallFails(HOST_CALL_GET_MODULE_FILE_NAME, nullptr))
+        return 0;
+    if (module != NULL && module != HostModuleInstance()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    std::string path = g_override ? *g_override : HostDosFromPosix(g_programPath.c_str()).value_or("");
+    if (!fileName || size == 0)
+        return 0;
+    /* As the platform does: a path that does not fit is cut, terminated,
+     * and reported with the full size and ERROR_INSUFFICIENT_BUFFER. */
+    if (HostCopyCut(path, fileName, size) < path.size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    return (DWORD)path.size();
+}

@@ -1,0 +1,37 @@
+/* The process area: WinExec and the start of a program (through Wine for a
+ * Windows one), the program's own module file name, and the user name.
+ * Nothing above it uses it; its files share what is here. */
+#ifndef TOVRIK_HOST_SRC_PROCESS_PROCESS_H
+#define TOVRIK_HOST_SRC_PROCESS_PROCESS_H
+
+#include <string>
+#include <vector>
+
+#include "base/base.h"
+
+/* What WinExec gives for a started program: any value of HINSTANCE_ERROR
+ * or more is success. */
+const UINT kHostWinExecStarted = HINSTANCE_ERROR + 1;
+
+/* Starts `file` unwaited with `arguments` (the first is its own name) and
+ * `environment`, all host text, as given; kHostWinExecStarted, or the
+ * platform's error number of a failed start. */
+UINT HostSpawn(const std::string &file, std::vector<std::string> arguments, std::vector<std::string> environment);
+
+/* A copy of this process's environment. */
+std::vector<std::string> HostEnvironment(void);
+/* Sets `name` to `value` in `environment`, in place of any value it had. */
+void HostSetVariable(std::vector<std::string> *environment, const char *name, const std::string &value);
+
+/* The program a shell would start for `name`: a name with a slash is
+ * itself; any other is looked for in the folders of PATH. "" when none is
+ * found. */
+std::string HostFindProgram(const std::string &name);
+
+/* Windows programs on this host are started through Wine. */
+bool HostIsWindowsProgram(const std::string &posixPath);
+/* Starts the Windows program at `dosPath` with `arguments` through Wine;
+ * ERROR_BAD_FORMAT, said on standard error, when there is no Wine. */
+UINT HostStartWindowsProgram(const std::string &dosPath, const std::vector<std::string> &arguments);
+
+#endif /* TOVRIK_HOST_SRC_PROCESS_PROCESS_H */

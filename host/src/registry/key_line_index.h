@@ -1,0 +1,50 @@
+/* Where the key lines of a text are. A run wants a few keys of a file that
+ * may hold thousands: the text is read once, line by line as
+ * ParseRegistryText reads it but without building the tree, and a short
+ * hash of each key line's path kept; then only the lines of a wanted key
+ * are read again. A file is read through a small window: memory the size
+ * of the file would cost more than reading it. */
+#ifndef TOVRIK_HOST_SRC_REGISTRY_KEY_LINE_INDEX_H
+#define TOVRIK_HOST_SRC_REGISTRY_KEY_LINE_INDEX_H
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "registry/key_tree.h"
+
+struct RegistryTextIndex {
+    struct Section {
+        uint16_t own;    /* hash of the key path */
+        uint16_t parent; /* hash of its parent's path */
+    };
+    /* Where every so many key lines start, to read one again from. */
+    static const size_t kMarkEvery = 16;
+    static const size_t kWindow = 65536;
+
+    int fd = -1; /* the file, or -1 for text in memory */
+    const char *text = nullptr;
+    size_t length = 0;
+    size_t chunk = kWindow;
+    mutable std::string window;
+    std::vector<Section> sections; /* in the order of the text */
+    std::vector<uint64_t> marks;
+    std::vector<size_t> removals; /* numbers of the key lines that delete a key */
+    size_t deepest = 0; /* levels of the deepest key line */
+    int readError = 0; /* errno when the file could not be read to its end */
+};
+
+/* Indexes text in memory, which must outlive the index. Returns what
+ * ParseRegistryText returns for the same text. */
+size_t IndexRegistryText(const char *text, size_t length, RegistryTextIndex *index);
+/* Indexes the file open on `fd`, read through a window of `window` bytes
+ * (it grows for a longer line); the file must stay open while the index is
+ * used. */
+size_t IndexRegistryFile(int fd, RegistryTextIndex *index, size_t window = RegistryTextIndex::kWindow);
+
+/* What ParseRegistryText and FindKeyPath would answer: whether the key at
+ * `path` ("" for the root) exists and, when `key` is not NULL, its values. */
+bool FindIndexedKey(const RegistryTextIndex &index, const std::string &path, RegistryKey *key);
+
+#endif /* TOVRIK_HOST_SRC_REGISTRY_KEY_LINE_INDEX_H */

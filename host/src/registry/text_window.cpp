@@ -1,0 +1,78 @@
+/* The text window: lines of text in memory, or of a file read through a
+ * window that moves on and grows only for a line longer than itself. */
+#include "registry/text_window.h"
+
+#include <errno.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+TextCursor TextInMemory(const char *text, size_t length, size_t pos)
+{
+    TextCursor cursor = { text, length, pos, 0 };
+    return cursor;
+}
+
+TextCursor TextInFile(int fd, uint64_t offset, std::string *buffer, size_t chunk)
+{
+    TextCursor cursor = { buffer->data(), 0, 0, 0 };
+    cursor.fd = fd;
+    cursor.base = offset;
+    cursor.atEnd = false;
+    cursor.buffer = buffer;
+    cursor.chunk = chunk;
+    return cursor;
+}
+
+bool ReadMore(TextCursor *cursor)
+{
+    if (cursor->atEnd)
+        return false;
+    std::string &buffer = *cursor->buffer;
+    size_t kept = cursor->length - cursor->pos;
+    memmove(&buffer[0], cursor->text + cursor->pos, kept);
+    cursor->base += cursor->pos;
+    cursor->pos = 0;
+    cursor->length = kept;
+    /* Twice what is kept leaves room to read as much again. */
+    size_t room = std::max(cursor->chunk, 2 * kept);
+    if (buffer.size() < room)
+        buffer.resize(room);
+    cursor->text = buffer.data();
+    for (;;) {
+        ssize_t got = pread(cursor->fd, &buffer[kept], buffer.size() - kept, (off_t)(cursor->base + kept));
+        if (got < 0 && errno == EINTR)
+            continue;
+        cursor->error = got < 0 ? errno : 0;
+        cursor->atEnd = got <= 0;
+        if (got > 0)
+            cursor->length += (size_t)got;
+        return got > 0;
+    }
+}
+
+bool NextLine(TextCursor *cursor, const char **begin, const char **end)
+{
+    size_t searched = 0;
+    const char *stop;
+    for (;;) {
+        const char *from = cursor->text + cursor->pos + searched;
+        stop = (const char *)memchr(from, '\n', cursor->length - cursor->pos - searched);
+        searched = cursor->length - cursor->pos;
+        if (stop || !ReadMore(cursor))
+            break;
+    }
+    if (cursor->pos >= cursor->length)
+        return false;
+    const char *start = cursor->text + cursor->pos;
+    if (!stop)
+        stop = cursor->text + cursor->length;
+    cursor->pos = (size_t)(stop - cursor->text) + (stop < cursor->text + cursor->length ? 1 : 0);
+    ++cursor->lineNumber;
+    if (stop > start && stop[-1] == '\r')
+        --stop;
+    *begin = start;
+    *end = stop;
+    return true;
+}

@@ -1,0 +1,54 @@
+/* Text read line by line, all of it in memory or through a window on a
+ * file that moves on as lines are read, so that a large file is never held
+ * whole. */
+#ifndef TOVRIK_HOST_SRC_REGISTRY_TEXT_WINDOW_H
+#define TOVRIK_HOST_SRC_REGISTRY_TEXT_WINDOW_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <string>
+
+/* Where the reading is. */
+struct TextCursor {
+    const char *text; /* the window */
+    size_t length;
+    size_t pos;
+    size_t lineNumber;
+    /* The file behind the window, or -1 when the window is the whole text. */
+    int fd = -1;
+    uint64_t base = 0; /* where the window starts in the file */
+    bool atEnd = true;
+    int error = 0; /* errno of a read that failed */
+    std::string *buffer = nullptr;
+    size_t chunk = 0;
+    /* Set to end the reading at the next key line. */
+    bool stop = false;
+};
+
+TextCursor TextInMemory(const char *text, size_t length, size_t pos);
+/* A window of `chunk` bytes on the file open on `fd`, from `offset`; the
+ * window's bytes live in `buffer`. */
+TextCursor TextInFile(int fd, uint64_t offset, std::string *buffer, size_t chunk);
+
+/* Moves the window on past what was read and reads more; a line longer
+ * than the window makes it grow. False at the end of the file. */
+bool ReadMore(TextCursor *cursor);
+
+/* The next line without its line break; a CR before the LF belongs to the
+ * break, as in files exported on Windows. */
+bool NextLine(TextCursor *cursor, const char **begin, const char **end);
+
+inline bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+inline const char *SkipBlanks(const char *p, const char *end)
+{
+    while (p < end && IsBlank(*p))
+        ++p;
+    return p;
+}
+
+#endif /* TOVRIK_HOST_SRC_REGISTRY_TEXT_WINDOW_H */

@@ -1,0 +1,119 @@
+/* The thread's windows by handle: made by CreateWindowExA (and by the areas
+ * that build windows of their own), destroyed with their children. */
+#include "window/window.h"
+#include "window/window_records.h"
+
+#include "base/handle_table.h"
+
+#include <memory>
+
+namespace {
+
+HostHandleTable<HostWindow> &Windows()
+{
+    static HostHandleTable<HostWindow> windows(0x10010);
+    return windows;
+}
+
+bool g_registered = HostRegisterReset([] { Windows().Clear(); });
+
+} // namespace
+
+HostWindow *HostAddWindow(const char *className, const char *text, DWORD style, HWND parent)
+{
+    auto window = std::make_unique<HostWindow>();
+    window->className = className ? className : "";
+    window->text = text ? text : "";
+    window->style = style;
+    window->everVisible = (style & WS_VISIBLE) != 0;
+    window->parent = parent;
+    HostWindow *added = window.get();
+    added->handle = (HWND)Windows().Add(std::move(window));
+    if (HostWindow *owner = HostLookupWindow(parent))
+        owner->children.push_back(added->handle);
+    return added;
+}
+
+HostWindow *HostLookupWindow(HWND window)
+{
+    return Windows().Find((uintptr_t)window);
+}
+
+HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU, HINSTANCE instance, LPVOID)
+{
+    if (HostCallFails(HOST_CALL_CREATE_WINDOW, nullptr))
+        return NULL;
+    const WNDCLASSA *found = HostFindClass(className);
+    if (!found) {
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return NULL;
+    }
+    if (parent && !HostLookupWindow(parent)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return NULL;
+    }
+    /* A copy: a class registered while the window is created moves them. */
+    const WNDCLASSA wndClass = *found;
+    HostWindow *window = HostAddWindow(wndClass.lpszClassName, windowName, style, parent);
+    window->exStyle = exStyle;
+    window->x = x;
+    window->y = y;
+    window->width = width;
+    window->height = height;
+    window->instance = instance;
+    window->windowProc = wndClass.lpfnWndProc;
+    window->enabled = (style & WS_DISABLED) == 0;
+
+    /* The creation messages carry no CREATESTRUCT here: nothing reads it. */
+    HWND handle = window->handle;
+    if (!HostSendMessage(handle, WM_NCCREATE, 0, 0) || HostSendMessage(handle, WM_CREATE, 0, 0) == -1) {
+        HostDestroyWindow(handle);
+        return NULL;
+    }
+    return handle;
+}
+
+BOOL HostDestroyWindow(HWND handle)
+{
+    HostWindow *window = HostLookupWindow(handle);
+    if (!window) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    HostSendMessage(handle, WM_DESTROY, 0, 0);
+    std::vector<HWND> children = window->children;
+    for (HWND child : children)
+        HostDestroyWindow(child);
+    if (HostWindow *owner = HostLookupWindow(window->parent)) {
+        auto &siblings = owner->children;
+        for (size_t i = 0; i < siblings.size(); ++i) {
+            if (siblings[i] == handle) {
+                siblings.erase(siblings.begin() + (long)i);
+                break;
+            }
+        }
+    }
+    Windows().Remove((uintptr_t)handle);
+    return TRUE;
+}
+
+BOOL HostGetWindowInfo(HWND handle, HostWindowInfo *info)
+{
+    HostWindow *window = HostLookupWindow(handle);
+    if (!window || !info)
+        return FALSE;
+    *info = HostWindowInfo{};
+    HostCopyCut(window->className, info->className, sizeof info->className);
+    HostCopyCut(window->text, info->title, sizeof info->title);
+    info->style = window->style;
+    info->exStyle = window->exStyle;
+    info->x = window->x;
+    info->y = window->y;
+    info->width = window->width;
+    info->height = window->height;
+    info->parent = window->parent;
+    info->instance = window->instance;
+    info->everVisible = window->everVisible;
+    return TRUE;
+}
