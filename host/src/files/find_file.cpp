@@ -19,11 +19,70 @@ HostHandleTable<FolderListing> &Listings()
     return listings;
 }
 
-bool g_registered = HostRegisterReset([] { Listings().Clear(); });
+/* The folder that a listing handed out last, as a walk names it when it
+ * lists that folder next: its DOS path, where it is on the host and its
+ * own hidden and system bits. A walk of drive C: lists every folder it is
+ * handed; taking the folder from here spares mapping its whole DOS path
+ * again, a look-up of each name on the way (and a stat and an attribute
+ * read of the folder). The client search over 330,000 entries takes 0.60 s
+ * without it and 0.36 s with it (bench_client_search; GNU find 0.55 s).
+ * A link to a folder is not kept: the walk does not enter one. */
+struct HandedOutFolder {
+    std::string dosPath; /* empty: none */
+    std::string posixPath;
+    DWORD dosBits = 0;
+};
+
+HandedOutFolder g_handedOut;
+
+bool g_registered = HostRegisterReset([] {
+    Listings().Clear();
+    g_handedOut = HandedOutFolder{};
+});
+
+void RememberIfFolder(const FolderListing &listing, const ListedEntry &entry)
+{
+    const char *name = listing.Text(entry.name);
+    const DWORD attributes = entry.facts.attributes;
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
+        strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
+        return;
+    g_handedOut.dosPath = listing.dosDir;
+    g_handedOut.dosPath += listing.Text(entry.ansi);
+    g_handedOut.dosPath += '\\';
+    g_handedOut.posixPath = listing.posixDir;
+    g_handedOut.posixPath += '/';
+    g_handedOut.posixPath += name;
+    g_handedOut.dosBits = entry.facts.dosBits;
+}
 
 void HandOut(FolderListing *listing, LPWIN32_FIND_DATAA data)
 {
-    FillFindData(*listing, listing->entries[listing->next++], data);
+    const ListedEntry &entry = listing->entries[listing->next++];
+    FillFindData(*listing, entry, data);
+    RememberIfFolder(*listing, entry);
+}
+
+/* Opens the listing's folder, the one handed out last or through the drive
+ * mapping. FALSE with the platform's error. */
+bool OpenFolderOf(FolderListing *listing, bool *isRoot, DWORD *folderDosBits, DWORD *error)
+{
+    if (!g_handedOut.dosPath.empty() && listing->dosDir == g_handedOut.dosPath) {
+        *isRoot = false;
+        *folderDosBits = g_handedOut.dosBits;
+        return OpenListingFolder(listing, g_handedOut.posixPath, error);
+    }
+    std::optional<std::string> posixDir = HostPosixFromDos(listing->dosDir.c_str());
+    if (!posixDir) {
+        *error = ERROR_PATH_NOT_FOUND;
+        return false;
+    }
+    HostTrimTrailingSlashes(&*posixDir);
+    *isRoot = *posixDir == "/" || *posixDir == HostDriveCFolder();
+    if (!OpenListingFolder(listing, *posixDir, error))
+        return false;
+    *folderDosBits = DosBitsOfFolder(listing->fd, listing->posixDir);
+    return true;
 }
 
 HANDLE StartListing(LPCSTR fileName, LPWIN32_FIND_DATAA data)
@@ -41,11 +100,11 @@ HANDLE StartListing(LPCSTR fileName, LPWIN32_FIND_DATAA data)
     auto listing = std::make_unique<FolderListing>();
     listing->dosDir.assign(fileName, (size_t)(pattern - fileName));
 
-    DWORD error = ERROR_PATH_NOT_FOUND;
+    DWORD error = 0;
     bool isRoot = false;
-    std::optional<std::string> posixDir = HostPosixFromDos(listing->dosDir.c_str());
-    if (!posixDir || !OpenListingFolder(listing.get(), *posixDir, &isRoot, &error) ||
-        !ReadListing(listing.get(), pattern, !isRoot, DosBitsOfFolder(listing->fd, listing->posixDir), &error)) {
+    DWORD folderDosBits = 0;
+    if (!OpenFolderOf(listing.get(), &isRoot, &folderDosBits, &error) ||
+        !ReadListing(listing.get(), pattern, !isRoot, folderDosBits, &error)) {
         SetLastError(error);
         return INVALID_HANDLE_VALUE;
     }

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 
-#include "files/files.h"
 #include "files/name_pattern.h"
 
 namespace {
@@ -99,7 +98,7 @@ DWORD ErrorOfOpen(int error, const std::string &posixDir)
 
 } // namespace
 
-bool OpenListingFolder(FolderListing *listing, const std::string &posixDir, bool *isRoot, DWORD *error)
+bool OpenListingFolder(FolderListing *listing, const std::string &posixDir, DWORD *error)
 {
     listing->posixDir = posixDir;
     HostTrimTrailingSlashes(&listing->posixDir);
@@ -108,7 +107,6 @@ bool OpenListingFolder(FolderListing *listing, const std::string &posixDir, bool
         *error = ErrorOfOpen(errno, listing->posixDir);
         return false;
     }
-    *isRoot = listing->posixDir == "/" || listing->posixDir == HostDriveCFolder();
     if (listing->posixDir == "/")
         listing->posixDir.clear(); /* names are joined with a slash */
     return true;

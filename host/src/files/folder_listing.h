@@ -42,10 +42,9 @@ struct FolderListing {
     const char *Text(uint32_t offset) const { return pool.data() + offset; }
 };
 
-/* Opens the folder at `posixDir`; `isRoot` tells a drive's root, which
- * lists no "." and "..". FALSE with the platform's error when it will not
- * open. */
-bool OpenListingFolder(FolderListing *listing, const std::string &posixDir, bool *isRoot, DWORD *error);
+/* Opens the folder at `posixDir`. FALSE with the platform's error when it
+ * will not open. */
+bool OpenListingFolder(FolderListing *listing, const std::string &posixDir, DWORD *error);
 
 /* Reads the open folder whole, the names that `pattern` takes. FALSE with
  * the platform's error when the host cannot read it. */
