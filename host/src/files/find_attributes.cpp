@@ -27,13 +27,9 @@ struct AttributeState {
     std::vector<dev_t> devicesWithoutXattrs;
 };
 
-AttributeState &State()
-{
-    static AttributeState state;
-    return state;
-}
+AttributeState g_state;
 
-bool g_registered = HostRegisterReset([] { State() = AttributeState{}; });
+bool g_registered = HostRegisterReset([] { g_state = AttributeState{}; });
 
 FILETIME FileTimeFrom(const struct timespec &time)
 {
@@ -78,7 +74,7 @@ DWORD ParseDosAttributes(const char *text, ssize_t length)
  * it is not asked again. */
 bool DeviceLacksXattrs(dev_t device)
 {
-    const std::vector<dev_t> &devices = State().devicesWithoutXattrs;
+    const std::vector<dev_t> &devices = g_state.devicesWithoutXattrs;
     return std::find(devices.begin(), devices.end(), device) != devices.end();
 }
 
@@ -87,7 +83,7 @@ DWORD DosBitsFromResult(ssize_t length, const char *text, dev_t device)
     if (length >= 0)
         return ParseDosAttributes(text, length);
     if (errno == ENOTSUP && !DeviceLacksXattrs(device))
-        State().devicesWithoutXattrs.push_back(device);
+        g_state.devicesWithoutXattrs.push_back(device);
     return 0;
 }
 
@@ -112,7 +108,7 @@ DWORD DosBitsOfOpenFolder(int fd, dev_t device)
 
 const DWORD *FixedWordOf(const std::string &posixPath)
 {
-    const std::map<std::string, DWORD> &fixed = State().fixed;
+    const std::map<std::string, DWORD> &fixed = g_state.fixed;
     auto found = fixed.find(posixPath);
     return found == fixed.end() ? nullptr : &found->second;
 }
@@ -122,7 +118,7 @@ const DWORD *FixedWordOf(const std::string &posixPath)
 bool DescribeFolderEntry(int folderFd, const std::string &posixFolder, const char *name, unsigned char type,
                          EntryFacts *entry)
 {
-    AttributeState &state = State();
+    AttributeState &state = g_state;
     const bool dotName = name[0] == '.';
     const DWORD hidden = dotName ? FILE_ATTRIBUTE_HIDDEN : 0;
     if (!state.fixed.empty()) {
@@ -161,7 +157,7 @@ bool DescribeFolderEntry(int folderFd, const std::string &posixFolder, const cha
 
 DWORD DosBitsOfFolder(int fd, const std::string &posixFolder)
 {
-    if (const DWORD *word = State().fixed.empty() ? nullptr : FixedWordOf(posixFolder))
+    if (const DWORD *word = g_state.fixed.empty() ? nullptr : FixedWordOf(posixFolder))
         return *word & kDosBits;
     struct stat info;
     if (fstat(fd, &info) != 0)
@@ -176,11 +172,11 @@ BOOL HostFixFindAttributes(LPCSTR dosPath, DWORD attributes)
         return FALSE;
     std::string path = *posix;
     HostTrimTrailingSlashes(&path);
-    State().fixed[path] = attributes;
+    g_state.fixed[path] = attributes;
     return TRUE;
 }
 
 void HostSetFindFileDetail(BOOL exact)
 {
-    State().exactFiles = exact != FALSE;
+    g_state.exactFiles = exact != FALSE;
 }

@@ -27,18 +27,28 @@ void CheckHelpers(const std::string &text)
 {
     const size_t length = text.size();
 
+    /* What holds of the offset, not the offset worked out again: the name
+     * part starts right after a backslash that is not the first character,
+     * and holds no backslash but one at the very start of the text. */
     std::vector<char> copy = Exact(text, 0);
     WORD offset = FileNameOffset(copy.data());
     if (length <= 0xFFFF) {
-        size_t last = text.rfind('\\');
-        size_t expected = last == std::string::npos || last == 0 ? 0 : last + 1;
-        FuzzCheck(offset == expected, "FileNameOffset is past the last backslash but the first");
+        FuzzCheck(offset <= length, "FileNameOffset stays within the text");
+        FuzzCheck(offset == 0 || (offset >= 2 && text[offset - 1] == '\\'),
+                  "the file name starts after a backslash that is not the first character");
+        FuzzCheck(text.find('\\', offset == 0 ? 1 : offset) == std::string::npos,
+                  "no backslash is left in the file name");
     }
 
+    /* The cut text is the text up to a dot past the first character, and no
+     * dot past the first character is left after the cut. */
     StripExtension(copy.data());
-    size_t dot = text.rfind('.');
-    size_t cut = dot == std::string::npos || dot == 0 ? length : dot;
-    FuzzCheck(std::string(copy.data()) == text.substr(0, cut), "StripExtension cuts at the last dot");
+    const std::string cut = copy.data();
+    FuzzCheck(text.compare(0, cut.size(), cut) == 0, "StripExtension leaves the start of the text");
+    if (cut.size() < length)
+        FuzzCheck(!cut.empty() && text[cut.size()] == '.', "StripExtension cuts at a dot past the first character");
+    FuzzCheck(text.find('.', cut.size() < length ? cut.size() + 1 : 1) == std::string::npos,
+              "StripExtension cuts at the last dot, unless it is the first character");
 
     if (length == 0)
         return;
@@ -67,11 +77,11 @@ void CheckSettingsKeyPath(const std::string &moduleFileName)
     FuzzCheck(fault.empty(), fault.c_str());
     FuzzCheck(moduleFileName == g_app.moduleFileName, "the module file name is left as it was");
 
+    /* The helpers' own answers, which CheckHelpers holds to their rules. */
     size_t offset = FileNameOffset(moduleFileName.c_str());
-    std::string baseName = moduleFileName.substr(offset);
-    size_t dot = baseName.rfind('.');
-    if (dot != std::string::npos && dot != 0)
-        baseName.resize(dot);
+    std::vector<char> name = Exact(moduleFileName.substr(offset), 0);
+    StripExtension(name.data());
+    const std::string baseName = name.data();
     if (fits) {
         FuzzCheck(baseName == g_app.moduleBaseName, "the base name is the file name without extension");
         FuzzCheck(kSettingsRoot + baseName == g_app.settingsKeyPath, "the key is the root and the base name");
