@@ -1,10 +1,11 @@
 """Runs every scenario of the table against one target, one test each.
 
-  test_scenarios.py host --program build/host/tovrik --client build/host/stand_in_client
-  test_scenarios.py wine --wine /usr/lib/wine/wine64 --bits 64 --program build/win64/tovrik.exe
-                         --client stand_in_client.exe --probe sheet_probe.exe --screenshots DIR
-  test_scenarios.py host-wine --wine /usr/lib/wine/wine64 --bits 64 --program build/host/tovrik
-                              --client stand_in_client.exe
+  PYTHONPATH=tests python3 -m harness.test_scenarios host --program build/host/tovrik
+      --client build/host/stand_in_client
+  PYTHONPATH=tests python3 -m harness.test_scenarios wine --wine /usr/lib/wine/wine64 --bits 64
+      --program build/win64/tovrik.exe --client stand_in_client.exe --probe sheet_probe.exe --screenshots DIR
+  PYTHONPATH=tests python3 -m harness.test_scenarios host-wine --wine /usr/lib/wine/wine64 --bits 64
+      --program build/host/tovrik --client stand_in_client.exe
 
 A machine that cannot execute programs of the Wine loader's kind at all
 (the kernel refuses them: "Exec format error") skips the Wine run with exit
@@ -23,9 +24,8 @@ import subprocess
 import sys
 import unittest
 
-sys.dont_write_bytecode = True  # keep the source folder clean
-import targets  # noqa: E402
-from scenarios import FIELD_IDS, INFO_PAGE, SCENARIOS, SETTINGS_PAGE, TABS, TITLE, expand  # noqa: E402
+from . import targets
+from .scenarios import FIELD_IDS, INFO_PAGE, SCENARIOS, SETTINGS_PAGE, TABS, TITLE, expand
 
 WS_GROUP, WS_TABSTOP, ES_AUTOHSCROLL = 0x00020000, 0x00010000, 0x0080
 IDOK, IDCANCEL, ID_APPLY = 1, 2, 0x3021

@@ -2,7 +2,7 @@
 and every environment variable the host layer reads has an entry of its
 own under ENVIRONMENT.
 
-  test_manual_page.py --page docs/tovrik.1 --sources host/src
+  PYTHONPATH=tests python3 -m harness.test_manual_page --page docs/tovrik.1 --sources host/src
 """
 
 import argparse

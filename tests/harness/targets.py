@@ -11,8 +11,8 @@ import tempfile
 import time
 from dataclasses import dataclass, field
 
-import desktop
-from scenarios import FIELD_IDS, INFO_PAGE, SETTINGS_PAGE, TABS, TITLE
+from . import desktop
+from .scenarios import FIELD_IDS, INFO_PAGE, SETTINGS_PAGE, TABS, TITLE
 
 SETTINGS_ROOT = "HKEY_CURRENT_USER\\America Online"
 RUN_TIMEOUT = 90  # WinExec under Wine alone may wait 30 s for a client
@@ -534,7 +534,7 @@ def _unescape_probe(text):
 
 
 def parse_probe(output):
-    """A SheetView from the probe's records (see win32/sheet_probe.c)."""
+    """A SheetView from the probe's records (see tests/e2e/win32/sheet_probe.c)."""
     view = None
     controls = []
     for line in output.splitlines():
