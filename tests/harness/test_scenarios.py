@@ -14,18 +14,17 @@ code 77; any other failure of Wine fails it.
 
 import argparse
 import atexit
-import errno
 import getpass
 import os
 import pwd
 import re
 import signal
-import subprocess
 import sys
 import unittest
 
 from . import targets
 from .scenarios import FIELD_IDS, INFO_PAGE, SCENARIOS, SETTINGS_PAGE, TABS, TITLE, expand
+from .wine import refused_by_kernel
 
 WS_GROUP, WS_TABSTOP, ES_AUTOHSCROLL = 0x00020000, 0x00010000, 0x0080
 IDOK, IDCANCEL, ID_APPLY = 1, 2, 0x3021
@@ -141,17 +140,6 @@ for _number, _scenario in enumerate(SCENARIOS, 1):
 
 
 SKIPPED = 77
-
-
-def refused_by_kernel(program):
-    """Whether the kernel refuses to execute `program` for its format, as a
-    kernel without 32-bit x86 support refuses every 32-bit program."""
-    try:
-        subprocess.run([program, "--version"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=60)
-    except OSError as error:
-        return error.errno == errno.ENOEXEC
-    return False
 
 
 def main():
