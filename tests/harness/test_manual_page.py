@@ -58,6 +58,18 @@ class ManualPageTest(unittest.TestCase):
         missing = read - environment_entries(self.text)
         self.assertFalse(missing, f"read by the code, missing under ENVIRONMENT: {sorted(missing)}")
 
+    def test_the_scan_reaches_every_subfolder(self):
+        # host/src keeps each area in a folder of its own.
+        sources = {"main.cpp": 'getenv("AT_THE_TOP")',
+                   "registry/file.cpp": 'std::getenv ( "IN_AN_AREA" )',
+                   "process/detail/start.h": 'return getenv("FURTHER_DOWN");'}
+        with tempfile.TemporaryDirectory(prefix="tovrik-sources-") as folder:
+            for path, text in sources.items():
+                os.makedirs(os.path.dirname(os.path.join(folder, path)), exist_ok=True)
+                with open(os.path.join(folder, path), "w", encoding="utf-8") as source:
+                    source.write(text + "\n")
+            self.assertEqual(variables_read(folder), {"AT_THE_TOP", "IN_AN_AREA", "FURTHER_DOWN"})
+
     def test_renders_without_warnings(self):
         for width in (80, 60):
             code, warnings = render(self.page, width)
