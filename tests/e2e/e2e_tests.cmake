@@ -1,21 +1,16 @@
 # End-to-end tests: the scenario table run against the host program and
 # against each Windows build of tovrik.exe under its own Wine, and the
 # make-up of each tovrik.exe. Tests of the Windows builds carry the label
-# "windows": nothing of the host build runs in them.
-# The image test reads PE files with Debian's python3-pefile, which only the
-# system's own Python has; a Python first on PATH (pyenv, a virtualenv) may not.
-if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
-  set(Python3_EXECUTABLE /usr/bin/python3)
-endif()
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# "windows": nothing of the host build runs in them. The tests themselves
+# are modules of the Python harness in tests/harness; the Windows programs
+# they drive are built here from win32/.
+include(${CMAKE_SOURCE_DIR}/tests/harness/harness.cmake)
 
 set(e2e_dir ${CMAKE_SOURCE_DIR}/tests/e2e)
 set(e2e_out ${CMAKE_BINARY_DIR}/e2e)
 
-add_test(NAME e2e_host
-  COMMAND Python3::Interpreter ${e2e_dir}/test_scenarios.py host
-          --program $<TARGET_FILE:tovrik> --client $<TARGET_FILE:stand_in_client>
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+add_harness_test(e2e_host test_scenarios host
+  --program $<TARGET_FILE:tovrik> --client $<TARGET_FILE:stand_in_client>)
 set_tests_properties(e2e_host PROPERTIES LABELS "e2e;host" TIMEOUT 300)
 
 set(TOVRIK_E2E_SCREENSHOTS "${e2e_out}/screenshots" CACHE PATH
@@ -30,9 +25,8 @@ set(TOVRIK_WIN64_EXE "${CMAKE_SOURCE_DIR}/build/win64/tovrik.exe" CACHE FILEPATH
 # The tests of one Windows build: its image, and the scenarios under the
 # Wine of its width, with a stand-in client and a sheet probe built for it.
 function(add_windows_build_tests bits mingw_prefix exe wine)
-  add_test(NAME e2e_win${bits}_image
-    COMMAND Python3::Interpreter ${e2e_dir}/test_pe_image.py --exe ${exe} --bits ${bits}
-            --res ${CMAKE_BINARY_DIR}/tovrik.res)
+  add_harness_test(e2e_win${bits}_image test_pe_image --exe ${exe} --bits ${bits}
+    --res ${CMAKE_BINARY_DIR}/tovrik.res)
   set_tests_properties(e2e_win${bits}_image PROPERTIES LABELS "e2e;windows" TIMEOUT 60)
 
   find_program(mingw_cc_${bits} ${mingw_prefix}-gcc)
@@ -62,11 +56,9 @@ function(add_windows_build_tests bits mingw_prefix exe wine)
   endforeach()
   add_custom_target(e2e_win${bits}_programs ALL DEPENDS ${programs})
 
-  add_test(NAME e2e_wine${bits}
-    COMMAND Python3::Interpreter ${e2e_dir}/test_scenarios.py wine --wine ${wine} --bits ${bits}
-            --program ${exe} --client ${out}/stand_in_client.exe --probe ${out}/sheet_probe.exe
-            --screenshots ${TOVRIK_E2E_SCREENSHOTS}/win${bits}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_harness_test(e2e_wine${bits} test_scenarios wine --wine ${wine} --bits ${bits}
+    --program ${exe} --client ${out}/stand_in_client.exe --probe ${out}/sheet_probe.exe
+    --screenshots ${TOVRIK_E2E_SCREENSHOTS}/win${bits})
   # Exit code 77: this machine cannot run programs of this width at all.
   set_tests_properties(e2e_wine${bits} PROPERTIES LABELS "e2e;wine;windows" TIMEOUT 600
                        SKIP_RETURN_CODE 77)
@@ -78,10 +70,8 @@ add_windows_build_tests(64 x86_64-w64-mingw32 ${TOVRIK_WIN64_EXE} ${TOVRIK_WINE6
 # The host program with a Windows client in a 64-bit prefix, which it starts
 # through Wine: 64-bit, so that it runs wherever Wine does.
 if(TARGET e2e_win64_programs)
-  add_test(NAME e2e_host_wine64
-    COMMAND Python3::Interpreter ${e2e_dir}/test_scenarios.py host-wine --wine ${TOVRIK_WINE64} --bits 64
-            --program $<TARGET_FILE:tovrik> --client ${e2e_out}/win64/stand_in_client.exe
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_harness_test(e2e_host_wine64 test_scenarios host-wine --wine ${TOVRIK_WINE64} --bits 64
+    --program $<TARGET_FILE:tovrik> --client ${e2e_out}/win64/stand_in_client.exe)
   set_tests_properties(e2e_host_wine64 PROPERTIES LABELS "e2e;host;wine" TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()
 
@@ -91,8 +81,6 @@ endif()
 # against the layer.
 set(TOVRIK_CONFORMANCE_WIN64_EXE "${CMAKE_SOURCE_DIR}/build/conformance-win64/conformance_tests.exe"
     CACHE FILEPATH "The conformance tables built for 64-bit Windows")
-add_test(NAME conformance_wine64
-  COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/tests/conformance/run_under_wine.py
-          --wine ${TOVRIK_WINE64} --exe ${TOVRIK_CONFORMANCE_WIN64_EXE}
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+add_harness_test(conformance_wine64 run_conformance
+  --wine ${TOVRIK_WINE64} --exe ${TOVRIK_CONFORMANCE_WIN64_EXE})
 set_tests_properties(conformance_wine64 PROPERTIES LABELS "conformance;wine;windows" TIMEOUT 900)

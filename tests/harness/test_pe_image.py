@@ -4,7 +4,8 @@ Windows), imports from the system's own libraries only, the string table,
 icon, version block and both dialog templates, all in U.S. English, and the
 same resources as the compiled script the host build embeds.
 
-  test_pe_image.py --exe build/win32/tovrik.exe --bits 32 --res build/host/tovrik.res
+  PYTHONPATH=tests python3 -m harness.test_pe_image --exe build/win32/tovrik.exe --bits 32 \
+      --res build/host/tovrik.res
 """
 
 import argparse

@@ -4,7 +4,7 @@ from it running the scenario table), and the zip of each Windows build
 (its two files, and its tovrik.exe passing the image test the build's own
 tovrik.exe passes).
 
-  test_packages.py --host-build build/host [--windows-build build/win32 ...]
+  PYTHONPATH=tests python3 -m harness.test_packages --host-build build/host [--windows-build build/win32 ...]
 
 Each build folder must hold the package cpack made there.
 """
@@ -22,16 +22,17 @@ import tempfile
 import unittest
 import zipfile
 
-sys.dont_write_bytecode = True  # keep the source folder clean
-HERE = os.path.dirname(os.path.abspath(__file__))
-SOURCE = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(SOURCE, "tests", "e2e"))
-import desktop  # noqa: E402
-import targets  # noqa: E402
-from test_manual_page import render  # noqa: E402
+from . import desktop, targets
+from .test_manual_page import render
+
+# The folder that holds this package, where a run of the scenarios started
+# from here finds it, and the source tree around it.
+TESTS = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE = os.path.dirname(TESTS)
 
 VERSION = "1.0"
 SETTINGS = "HKEY_CURRENT_USER\\America Online"
+IMAGE_TEST = f"{__package__}.test_pe_image"
 
 
 def only_file(pattern):
@@ -43,8 +44,8 @@ def only_file(pattern):
 
 def image_test_on(host_build, built_exe, other_exe):
     """The host build's test that reads `built_exe` with the image test, as
-    a command and its folder, made to read `other_exe` in its place; or
-    None when the host build has no such test."""
+    a command, its folder and its environment, made to read `other_exe` in
+    its place; or None when the host build has no such test."""
     listing = subprocess.run(["ctest", "--test-dir", host_build, "--show-only=json-v1"],
                              capture_output=True, text=True, check=True)
     built = os.path.realpath(built_exe)
@@ -56,13 +57,14 @@ def image_test_on(host_build, built_exe, other_exe):
 
     for test in json.loads(listing.stdout)["tests"]:
         command = test.get("command") or []
-        if not any(os.path.basename(part) == "test_pe_image.py" for part in command):
+        if IMAGE_TEST not in command:
             continue
         changed = [command[0]] + [swapped(part) for part in command[1:]]
         if changed != command:
-            folder = next((p["value"] for p in test.get("properties", []) if p["name"] == "WORKING_DIRECTORY"),
-                          host_build)
-            return changed, folder
+            properties = {p["name"]: p["value"] for p in test.get("properties", [])}
+            environment = dict(os.environ)
+            environment.update(setting.split("=", 1) for setting in properties.get("ENVIRONMENT", []))
+            return changed, properties.get("WORKING_DIRECTORY", host_build), environment
     return None
 
 
@@ -143,10 +145,11 @@ class DebianPackageTest(unittest.TestCase):
 
     def test_the_unpacked_program_runs_the_scenario_table(self):
         # Configured copies, scripted first runs and the search of drive C:.
-        done = subprocess.run([sys.executable, os.path.join(SOURCE, "tests", "e2e", "test_scenarios.py"), "host",
+        done = subprocess.run([sys.executable, "-m", f"{__package__}.test_scenarios", "host",
                                "--program", self.program,
                                "--client", os.path.join(self.host_build, "stand_in_client")],
-                              capture_output=True, text=True, timeout=300)
+                              env={**os.environ, "PYTHONPATH": TESTS}, capture_output=True, text=True,
+                              timeout=300)
         self.assertEqual(done.returncode, 0, done.stderr[-4000:])
 
     def test_a_link_to_the_unpacked_program_is_a_copy_of_its_own(self):
@@ -222,9 +225,10 @@ class WindowsZipTest(unittest.TestCase):
                     zipped_exe = glob.glob(os.path.join(unpacked, "*", "tovrik.exe"))[0]
                     exe = os.path.join(build, "tovrik.exe")
                     found = image_test_on(self.host_build, exe, zipped_exe)
-                    self.assertIsNotNone(found, f"no test of {self.host_build} reads {exe} with test_pe_image.py")
-                    command, folder = found
-                    done = subprocess.run(command, cwd=folder, capture_output=True, text=True, timeout=120)
+                    self.assertIsNotNone(found, f"no test of {self.host_build} reads {exe} with {IMAGE_TEST}")
+                    command, folder, environment = found
+                    done = subprocess.run(command, cwd=folder, env=environment, capture_output=True, text=True,
+                                          timeout=120)
                     self.assertEqual(done.returncode, 0, done.stderr[-4000:])
                 finally:
                     shutil.rmtree(unpacked, ignore_errors=True)

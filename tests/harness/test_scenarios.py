@@ -1,10 +1,11 @@
 """Runs every scenario of the table against one target, one test each.
 
-  test_scenarios.py host --program build/host/tovrik --client build/host/stand_in_client
-  test_scenarios.py wine --wine /usr/lib/wine/wine64 --bits 64 --program build/win64/tovrik.exe
-                         --client stand_in_client.exe --probe sheet_probe.exe --screenshots DIR
-  test_scenarios.py host-wine --wine /usr/lib/wine/wine64 --bits 64 --program build/host/tovrik
-                              --client stand_in_client.exe
+  PYTHONPATH=tests python3 -m harness.test_scenarios host --program build/host/tovrik
+      --client build/host/stand_in_client
+  PYTHONPATH=tests python3 -m harness.test_scenarios wine --wine /usr/lib/wine/wine64 --bits 64
+      --program build/win64/tovrik.exe --client stand_in_client.exe --probe sheet_probe.exe --screenshots DIR
+  PYTHONPATH=tests python3 -m harness.test_scenarios host-wine --wine /usr/lib/wine/wine64 --bits 64
+      --program build/host/tovrik --client stand_in_client.exe
 
 A machine that cannot execute programs of the Wine loader's kind at all
 (the kernel refuses them: "Exec format error") skips the Wine run with exit
@@ -13,19 +14,17 @@ code 77; any other failure of Wine fails it.
 
 import argparse
 import atexit
-import errno
 import getpass
 import os
 import pwd
 import re
 import signal
-import subprocess
 import sys
 import unittest
 
-sys.dont_write_bytecode = True  # keep the source folder clean
-import targets  # noqa: E402
-from scenarios import FIELD_IDS, INFO_PAGE, SCENARIOS, SETTINGS_PAGE, TABS, TITLE, expand  # noqa: E402
+from . import targets
+from .scenarios import FIELD_IDS, INFO_PAGE, SCENARIOS, SETTINGS_PAGE, TABS, TITLE, expand
+from .wine import refused_by_kernel
 
 WS_GROUP, WS_TABSTOP, ES_AUTOHSCROLL = 0x00020000, 0x00010000, 0x0080
 IDOK, IDCANCEL, ID_APPLY = 1, 2, 0x3021
@@ -141,17 +140,6 @@ for _number, _scenario in enumerate(SCENARIOS, 1):
 
 
 SKIPPED = 77
-
-
-def refused_by_kernel(program):
-    """Whether the kernel refuses to execute `program` for its format, as a
-    kernel without 32-bit x86 support refuses every 32-bit program."""
-    try:
-        subprocess.run([program, "--version"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=60)
-    except OSError as error:
-        return error.errno == errno.ENOEXEC
-    return False
 
 
 def main():

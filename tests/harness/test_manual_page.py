@@ -2,7 +2,7 @@
 and every environment variable the host layer reads has an entry of its
 own under ENVIRONMENT.
 
-  test_manual_page.py --page docs/tovrik.1 --sources host/src
+  PYTHONPATH=tests python3 -m harness.test_manual_page --page docs/tovrik.1 --sources host/src
 """
 
 import argparse
@@ -57,6 +57,18 @@ class ManualPageTest(unittest.TestCase):
         self.assertLessEqual({"TOVRIK_DRIVE_C", "TOVRIK_REGISTRY"}, read)
         missing = read - environment_entries(self.text)
         self.assertFalse(missing, f"read by the code, missing under ENVIRONMENT: {sorted(missing)}")
+
+    def test_the_scan_reaches_every_subfolder(self):
+        # host/src keeps each area in a folder of its own.
+        sources = {"main.cpp": 'getenv("AT_THE_TOP")',
+                   "registry/file.cpp": 'std::getenv ( "IN_AN_AREA" )',
+                   "process/detail/start.h": 'return getenv("FURTHER_DOWN");'}
+        with tempfile.TemporaryDirectory(prefix="tovrik-sources-") as folder:
+            for path, text in sources.items():
+                os.makedirs(os.path.dirname(os.path.join(folder, path)), exist_ok=True)
+                with open(os.path.join(folder, path), "w", encoding="utf-8") as source:
+                    source.write(text + "\n")
+            self.assertEqual(variables_read(folder), {"AT_THE_TOP", "IN_AN_AREA", "FURTHER_DOWN"})
 
     def test_renders_without_warnings(self):
         for width in (80, 60):

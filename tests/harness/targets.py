@@ -6,13 +6,13 @@ import os
 import re
 import shutil
 import subprocess
-import sys
 import tempfile
 import time
 from dataclasses import dataclass, field
 
-import desktop
-from scenarios import FIELD_IDS, INFO_PAGE, SETTINGS_PAGE, TABS, TITLE
+from . import desktop
+from .scenarios import FIELD_IDS, INFO_PAGE, SETTINGS_PAGE, TABS, TITLE
+from .wine import WinePrefix
 
 SETTINGS_ROOT = "HKEY_CURRENT_USER\\America Online"
 RUN_TIMEOUT = 90  # WinExec under Wine alone may wait 30 s for a client
@@ -233,109 +233,23 @@ class HostTarget(Target):
             return {}
 
 
-def wine_server(loader):
-    """The Wine server that goes with a loader: Debian keeps one of each
-    width beside its loaders (wine with wineserver32, wine64 with
-    wineserver64); elsewhere a plain wineserver sits beside the loader."""
-    folder, name = os.path.split(loader)
-    width = "64" if name.endswith("64") else "32"
-    for candidate in (f"wineserver{width}", "wineserver"):
-        if os.path.exists(os.path.join(folder, candidate)):
-            return os.path.join(folder, candidate)
-    return shutil.which("wineserver") or "wineserver"
-
-
-class WinePrefix:
-    """A fresh Wine prefix of one width for a whole run, with its own server,
-    an empty home and a private X display. Files placed on its drive C: go
-    again when it is cleared."""
-
-    def __init__(self, loader, bits):
-        self.loader = loader
-        self.server = wine_server(loader)
-        self.bits = bits
-        self.display = None
-        self.made = []
-
-    def start(self, work):
-        home = os.path.join(work, "home")  # C:\users\<user> links point here
-        os.makedirs(home)
-        self.path = os.path.join(work, "prefix")
-        self.display = desktop.Display()
-        self.env = {**os.environ, "WINEPREFIX": self.path, "WINEARCH": f"win{self.bits}",
-                    "WINESERVER": self.server, "WINEDEBUG": "-all",
-                    "WINEDLLOVERRIDES": "mscoree,mshtml=", "HOME": home, "DISPLAY": self.display.name}
-        self.env.pop("HOST_COMMAND_LINE", None)
-        try:
-            # One server for every run keeps each start well under a second.
-            os.makedirs(self.path)
-            started = time.monotonic()
-            subprocess.run([self.server, "-p"], env=self.env, check=True, timeout=60)
-            self.wine("wineboot", "-i", timeout=300)
-            print(f"Wine prefix made in {time.monotonic() - started:.1f} s", file=sys.stderr)
-        except BaseException:
-            self.stop()
-            raise
-
-    def stop(self):
-        display, self.display = self.display, None
-        try:
-            if display:
-                subprocess.run([self.server, "-k"], env=self.env, timeout=60)
-                subprocess.run([self.server, "-w"], env=self.env, timeout=60)
-        finally:
-            if display:
-                display.stop()
-
-    def wine(self, *arguments, timeout=60, check=True):
-        # Into a file, not a pipe: the Wine services the first call starts
-        # inherit its output and would hold a pipe open for good.
-        with tempfile.TemporaryFile() as output:
-            done = subprocess.run([self.loader, *arguments], env=self.env, stdout=output,
-                                  stderr=subprocess.STDOUT, timeout=timeout)
-            output.seek(0)
-            done.stdout = output.read().decode("cp1252", "replace")
-        if check and done.returncode != 0:
-            raise RuntimeError(f"wine {' '.join(arguments)} failed: {done.stdout}")
-        return done
-
-    def posix(self, dos_path):
-        assert dos_path[:3].upper() == "C:\\"
-        return os.path.join(self.path, "drive_c", *dos_path[3:].split("\\"))
-
-    def place(self, source, dos_path):
-        """Copies `source` to `dos_path`, noting the first folder made for it
-        so that it goes again when the prefix is cleared."""
-        path = self.posix(dos_path)
-        folder = os.path.dirname(path)
-        while not os.path.exists(os.path.dirname(folder)):
-            folder = os.path.dirname(folder)
-        if not os.path.exists(folder):
-            self.made.append(folder)
-        else:
-            self.made.append(path)
-        _copy_executable(source, path)
-
-    def clear(self):
-        for path in reversed(self.made):
-            if os.path.isdir(path):
-                shutil.rmtree(path, ignore_errors=True)
-            elif os.path.exists(path):
-                os.remove(path)
-        self.made = []
-
-
 class InWinePrefix:
-    """A target whose runs share one WinePrefix, `self.prefix`, made when
-    the target starts and cleared after every scenario."""
+    """A target whose runs share one WinePrefix, `self.prefix`, made in the
+    work folder when the target starts. The files a scenario places on its
+    drive C: go again after the scenario."""
 
     def start(self):
         super().start()
+        self.placed = []
         try:
-            self.prefix.start(self.work)
+            # C:\users\<user> links point into the home folder.
+            self.prefix.start(os.path.join(self.work, "prefix"), os.path.join(self.work, "home"))
         except BaseException:
             super().stop()
             raise
+        # What the host layer hands a Linux client as its command line: one
+        # left in our own environment must reach no run.
+        self.prefix.env.pop("HOST_COMMAND_LINE", None)
 
     def stop(self):
         try:
@@ -343,8 +257,26 @@ class InWinePrefix:
         finally:
             super().stop()
 
+    def place(self, source, dos_path):
+        """Copies `source` to `dos_path`, noting the first folder made for it
+        so that it goes again when the scenario is over."""
+        path = self.prefix.posix(dos_path)
+        folder = os.path.dirname(path)
+        while not os.path.exists(os.path.dirname(folder)):
+            folder = os.path.dirname(folder)
+        if not os.path.exists(folder):
+            self.placed.append(folder)
+        else:
+            self.placed.append(path)
+        _copy_executable(source, path)
+
     def finish(self):
-        self.prefix.clear()
+        for path in reversed(self.placed):
+            if os.path.isdir(path):
+                shutil.rmtree(path, ignore_errors=True)
+            elif os.path.exists(path):
+                os.remove(path)
+        self.placed = []
 
 
 class WineTarget(InWinePrefix, Target):
@@ -358,7 +290,7 @@ class WineTarget(InWinePrefix, Target):
 
     def __init__(self, program, client, probe, screenshots, loader, bits):
         super().__init__(program, client)
-        self.prefix = WinePrefix(loader, bits)
+        self.prefix = WinePrefix(loader, bits, with_display=True)
         self.probe = probe
         self.screenshots = screenshots
 
@@ -376,7 +308,7 @@ class WineTarget(InWinePrefix, Target):
         self.write_seed(seed, scenario, expand, replace=True)
         self.prefix.wine("regedit", "/S", self._dos(seed))
         for client in scenario.clients:
-            self.prefix.place(self.client, client)
+            self.place(self.client, client)
         for folder in scenario.hidden:
             self.prefix.wine("attrib", "+h", folder)
 
@@ -500,13 +432,13 @@ class HostWineTarget(InWinePrefix, HostTarget):
 
     def __init__(self, program, client, loader, bits):
         super().__init__(program, client)
-        self.prefix = WinePrefix(loader, bits)
+        self.prefix = WinePrefix(loader, bits, with_display=True)
         self.withhold_wine = False
 
     def prepare_drive(self, scenario):
         self.withhold_wine = scenario.without_wine
         for client in scenario.clients:
-            self.prefix.place(self.client, client)
+            self.place(self.client, client)
 
     def _posix(self, dos_path):
         return self.prefix.posix(dos_path)
@@ -534,7 +466,7 @@ def _unescape_probe(text):
 
 
 def parse_probe(output):
-    """A SheetView from the probe's records (see win32/sheet_probe.c)."""
+    """A SheetView from the probe's records (see tests/e2e/win32/sheet_probe.c)."""
     view = None
     controls = []
     for line in output.splitlines():

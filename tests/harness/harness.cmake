@@ -1,0 +1,21 @@
+# The modules of the Python test harness as tests: each runs with the
+# system's Python, the package found on PYTHONPATH, never by path.
+include_guard(GLOBAL)
+
+# The image test reads PE files with Debian's python3-pefile, which only the
+# system's own Python has; a Python first on PATH (pyenv, a virtualenv) may not.
+if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
+  set(Python3_EXECUTABLE /usr/bin/python3)
+endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# add_harness_test(NAME MODULE [ARGUMENTS...]): the test NAME runs
+# `python3 -m harness.MODULE ARGUMENTS...` in the build folder. No bytecode
+# is written, so that the source tree stays as it is.
+function(add_harness_test name module)
+  cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH tests)
+  add_test(NAME ${name} COMMAND Python3::Interpreter -m harness.${module} ${ARGN}
+           WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES
+                       ENVIRONMENT "PYTHONPATH=${tests};PYTHONDONTWRITEBYTECODE=1")
+endfunction()
