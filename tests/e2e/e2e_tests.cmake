@@ -75,8 +75,8 @@ if(TARGET e2e_win64_programs)
   set_tests_properties(e2e_host_wine64 PROPERTIES LABELS "e2e;host;wine" TIMEOUT 600 SKIP_RETURN_CODE 77)
 endif()
 
-# The host layer's conformance tables, built for x86-64 Windows in
-# build/conformance-win64 (tests/conformance/CMakeLists.txt) and run against
+# The host layer's conformance tables, built for x86-64 Windows by the preset
+# conformance-win64 (tests/conformance/windows_tables.cmake) and run against
 # the platform under 64-bit Wine; the host suite runs the same tables
 # against the layer.
 set(TOVRIK_CONFORMANCE_WIN64_EXE "${CMAKE_SOURCE_DIR}/build/conformance-win64/conformance_tests.exe"

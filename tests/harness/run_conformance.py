@@ -23,8 +23,8 @@ def main():
     args = parser.parse_args()
     if not os.path.exists(args.exe):
         print(f"{args.exe} is missing: build it with\n"
-              "  cmake -S tests/conformance -B build/conformance-win64 && "
-              "cmake --build build/conformance-win64", file=sys.stderr)
+              "  cmake --preset conformance-win64 && "
+              "cmake --build --preset conformance-win64", file=sys.stderr)
         return 1
 
     work = tempfile.mkdtemp(prefix="tovrik-conformance-")
