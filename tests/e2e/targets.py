@@ -12,10 +12,13 @@ import time
 from dataclasses import dataclass, field
 
 import desktop
-from scenarios import FIELD_IDS, INFO_PAGE, SETTINGS_PAGE, TABS, TITLE
+from scenarios import FIELD_IDS, INFO_PAGE, SCENARIOS, SETTINGS_PAGE, TABS, TITLE
 
 SETTINGS_ROOT = "HKEY_CURRENT_USER\\America Online"
 RUN_TIMEOUT = 90  # WinExec under Wine alone may wait 30 s for a client
+# Every letter the scenarios type, which the private display has keys for.
+TYPED = "".join(action[1] for scenario in SCENARIOS for run in scenario.runs if run.sheet
+                for action in run.sheet.actions if isinstance(action, tuple) and action[0] in FIELD_IDS)
 
 
 @dataclass
@@ -261,7 +264,7 @@ class WinePrefix:
         home = os.path.join(work, "home")  # C:\users\<user> links point here
         os.makedirs(home)
         self.path = os.path.join(work, "prefix")
-        self.display = desktop.Display()
+        self.display = desktop.Display(TYPED)
         self.env = {**os.environ, "WINEPREFIX": self.path, "WINEARCH": f"win{self.bits}",
                     "WINESERVER": self.server, "WINEDEBUG": "-all",
                     "WINEDLLOVERRIDES": "mscoree,mshtml=", "HOME": home, "DISPLAY": self.display.name}
