@@ -20,12 +20,15 @@ def wait_until(condition, timeout, interval=0.05, what="condition"):
 
 
 class Display:
-    """An Xvfb server on a display number of its own choosing."""
+    """An Xvfb server on a display number of its own choosing, whose keyboard
+    map has a key of its own for each letter outside ASCII in `letters`."""
 
-    def __init__(self):
+    def __init__(self, letters=""):
         read_end, write_end = os.pipe()
+        # -noreset: Xvfb would go back to its default keyboard map whenever its
+        # last client leaves, as xmodmap below does while Wine is not yet there.
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         try:
@@ -38,12 +41,28 @@ class Display:
                 if not chunk:
                     raise RuntimeError("Xvfb did not report its display")
                 number += chunk
+            self.name = ":" + number.decode().strip()
+            self._bind_keys(letters)
         except BaseException:
             self.stop()
             raise
         finally:
             os.close(read_end)
-        self.name = ":" + number.decode().strip()
+
+    def _bind_keys(self, letters):
+        """xdotool types a letter the map lacks by binding it to a spare key
+        for the one keystroke and unbinding it at once; Wine rebuilds its key
+        table from the map as it stands when it takes up the change, by then
+        perhaps with the key bare again, and the letter is lost. Bound here,
+        before Wine starts and builds its table, each such letter keeps a key
+        for the whole run, and xdotool types it without touching the map."""
+        arguments = []
+        for letter in sorted(set(letters)):
+            if not letter.isascii():
+                arguments += ["-e", f"keycode any = U{ord(letter):04X}"]
+        if arguments:
+            subprocess.run(["xmodmap", *arguments], env={**os.environ, "DISPLAY": self.name},
+                           check=True, timeout=30)
 
     def stop(self):
         if self.process.poll() is None:

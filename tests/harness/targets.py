@@ -11,11 +11,14 @@ import time
 from dataclasses import dataclass, field
 
 from . import desktop
-from .scenarios import FIELD_IDS, INFO_PAGE, SETTINGS_PAGE, TABS, TITLE
+from .scenarios import FIELD_IDS, INFO_PAGE, SCENARIOS, SETTINGS_PAGE, TABS, TITLE
 from .wine import WinePrefix
 
 SETTINGS_ROOT = "HKEY_CURRENT_USER\\America Online"
 RUN_TIMEOUT = 90  # WinExec under Wine alone may wait 30 s for a client
+# Every letter the scenarios type, which the private display has keys for.
+TYPED = "".join(action[1] for scenario in SCENARIOS for run in scenario.runs if run.sheet
+                for action in run.sheet.actions if isinstance(action, tuple) and action[0] in FIELD_IDS)
 
 
 @dataclass
@@ -290,7 +293,7 @@ class WineTarget(InWinePrefix, Target):
 
     def __init__(self, program, client, probe, screenshots, loader, bits):
         super().__init__(program, client)
-        self.prefix = WinePrefix(loader, bits, with_display=True)
+        self.prefix = WinePrefix(loader, bits, with_display=True, letters=TYPED)
         self.probe = probe
         self.screenshots = screenshots
 
@@ -432,7 +435,7 @@ class HostWineTarget(InWinePrefix, HostTarget):
 
     def __init__(self, program, client, loader, bits):
         super().__init__(program, client)
-        self.prefix = WinePrefix(loader, bits, with_display=True)
+        self.prefix = WinePrefix(loader, bits, with_display=True, letters=TYPED)
         self.withhold_wine = False
 
     def prepare_drive(self, scenario):

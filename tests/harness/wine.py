@@ -72,11 +72,12 @@ class WinePrefix:
     by a server of its own until stop(), with a home folder of its own and,
     when asked for, a private X display; without one, Wine sees no display."""
 
-    def __init__(self, loader, bits, with_display=False):
+    def __init__(self, loader, bits, with_display=False, letters=""):
         self.loader = loader
         self.server = wine_server(loader)
         self.bits = bits
         self.with_display = with_display
+        self.letters = letters  # outside ASCII, to be typed on the display
         self.path = None
         self.env = None
         self.display = None
@@ -93,7 +94,7 @@ class WinePrefix:
         self.env.pop("DISPLAY", None)
         try:
             if self.with_display:
-                self.display = desktop.Display()
+                self.display = desktop.Display(self.letters)
                 self.env["DISPLAY"] = self.display.name
             os.makedirs(home, exist_ok=True)
             os.makedirs(path)
