@@ -252,8 +252,10 @@ BOOL WINAPI FindClose(HANDLE findFile);
 
 #define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)0x80000001)
 #define REG_SZ 1
+#define REG_EXPAND_SZ 2
 #define REG_BINARY 3
 #define REG_DWORD 4
+#define REG_MULTI_SZ 7
 
 /* HKEY_CURRENT_USER is the only root, and it lives in one file of registry
  * editor text (where, and what the file keeps: registry_control.h). Where

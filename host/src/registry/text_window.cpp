@@ -46,8 +46,13 @@ bool ReadMore(TextCursor *cursor)
             continue;
         cursor->error = got < 0 ? errno : 0;
         cursor->atEnd = got <= 0;
-        if (got > 0)
+        if (got > 0) {
+            if (const char *nul = (const char *)memchr(&buffer[kept], '\0', (size_t)got)) {
+                got = nul - &buffer[kept];
+                cursor->atEnd = true;
+            }
             cursor->length += (size_t)got;
+        }
         return got > 0;
     }
 }
@@ -58,21 +63,39 @@ bool NextLine(TextCursor *cursor, const char **begin, const char **end)
     const char *stop;
     for (;;) {
         const char *from = cursor->text + cursor->pos + searched;
-        stop = (const char *)memchr(from, '\n', cursor->length - cursor->pos - searched);
-        searched = cursor->length - cursor->pos;
-        if (stop || !ReadMore(cursor))
+        const size_t left = cursor->length - cursor->pos - searched;
+        stop = (const char *)memchr(from, '\n', left);
+        const char *carriageReturn = (const char *)memchr(from, '\r', stop ? (size_t)(stop - from) : left);
+        if (carriageReturn)
+            stop = carriageReturn;
+        /* A CR that ends the window may be the first half of a CR LF. */
+        const bool crAtWindowEnd = stop && *stop == '\r' && stop + 1 == cursor->text + cursor->length;
+        if (stop && !(crAtWindowEnd && !cursor->atEnd))
             break;
+        searched = stop ? (size_t)(stop - cursor->text) - cursor->pos : cursor->length - cursor->pos;
+        if (!ReadMore(cursor)) {
+            stop = crAtWindowEnd ? cursor->text + cursor->pos + searched : nullptr;
+            break;
+        }
     }
     if (cursor->pos >= cursor->length)
         return false;
     const char *start = cursor->text + cursor->pos;
+    const char *windowEnd = cursor->text + cursor->length;
+    size_t lineEnd = 0;
     if (!stop)
-        stop = cursor->text + cursor->length;
-    cursor->pos = (size_t)(stop - cursor->text) + (stop < cursor->text + cursor->length ? 1 : 0);
+        stop = windowEnd;
+    else
+        lineEnd = *stop == '\r' && stop + 1 < windowEnd && stop[1] == '\n' ? 2 : 1;
+    cursor->pos = (size_t)(stop - cursor->text) + lineEnd;
     ++cursor->lineNumber;
-    if (stop > start && stop[-1] == '\r')
-        --stop;
     *begin = start;
     *end = stop;
     return true;
+}
+
+size_t TextLength(const char *text, size_t length)
+{
+    const char *nul = (const char *)memchr(text, '\0', length);
+    return nul ? (size_t)(nul - text) : length;
 }

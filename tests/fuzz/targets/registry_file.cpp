@@ -21,7 +21,7 @@
 
 // The layer's own parts: the reader and writer of the file's text.
 #include "registry/key_line_index.h"
-#include "registry/regedit4_text.h"
+#include "registry/editor_text.h"
 
 namespace {
 
