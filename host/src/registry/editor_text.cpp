@@ -366,8 +366,11 @@ void ParseValueLines(TextCursor *cursor, bool underKey, RegistryKey *key, ValueL
         if (begin == end || (*begin != '@' && *begin != '"'))
             continue;
         bool remove = false;
-        if (!ParseValueLine(cursor, begin, end, &value, &remove) || !underKey)
+        if (!ParseValueLine(cursor, begin, end, &value, &remove) || !underKey) {
+            if (cursor->ended)
+                cursor->endedAt = lineStart;
             continue;
+        }
         if (seen)
             seen(value, remove, lineStart, cursor->base + cursor->pos, context);
         if (key && remove)

@@ -110,6 +110,7 @@ size_t ReadRegistryLines(TextCursor *cursor, bool header, OnSection section, Val
             break;
         case KEY_LINE_ENDS_IMPORT:
             cursor->ended = true;
+            cursor->endedAt = line;
             break;
         }
     }

@@ -31,6 +31,8 @@ struct DefaultLine {
 };
 
 struct Scan {
+    /* Where the import ends: the end of the text, or the line that ends it. */
+    size_t end = 0;
     std::vector<KeyLine> keys;
     std::vector<size_t> removals; /* the key lines that delete a key: few */
     std::vector<DefaultLine> defaults;
@@ -69,6 +71,7 @@ Scan ScanText(const std::string &text, bool wide)
             return NULL;
         },
         SeeValue, &scan);
+    scan.end = cursor.ended ? (size_t)cursor.endedAt : text.size();
     return scan;
 }
 
@@ -134,15 +137,15 @@ const DefaultLine *LastDefault(const Scan &scan, const std::string &path)
 
 /* Where a new key line for `path` goes: before the first key line after the
  * last deletion that would drop it whose key the export lists after it;
- * else at the end. */
-size_t NewKeyPlace(const Scan &scan, const std::string &text, const std::string &path)
+ * else where the import ends. */
+size_t NewKeyPlace(const Scan &scan, const std::string &path)
 {
     for (size_t i = FirstCounting(scan, path); i < scan.keys.size(); ++i) {
         const std::string &other = scan.keys[i].path;
         if (CompareKeyPaths(other.data(), other.size(), path.data(), path.size()) > 0)
             return scan.keys[i].begin;
     }
-    return text.size();
+    return scan.end;
 }
 
 /* The line end the file uses: that of its first line; LF for a new file. */
@@ -162,6 +165,20 @@ size_t ContentEnd(const std::string &text, size_t next)
     if (next > 0 && text[next - 1] == '\r')
         --next;
     return next;
+}
+
+/* Whether the text before `at`, the start of a line or the end of the
+ * text, ends in an empty line, or is none. */
+bool FollowsBlankLine(const std::string &text, size_t at)
+{
+    size_t end = at;
+    if (end > 0 && text[end - 1] == '\n')
+        --end;
+    if (end > 0 && text[end - 1] == '\r')
+        --end;
+    if (end == at)
+        return at == 0; /* a last line without its line end */
+    return end == 0 || text[end - 1] == '\n' || text[end - 1] == '\r';
 }
 
 std::string KeyLineText(const std::string &path, const std::string &lineEnd)
@@ -211,8 +228,12 @@ std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool
                                     LastKeyLine(scan, level) == std::string::npos;
         if (KeyExists(scan, level) && !valueNeedsLine)
             continue;
-        Insert(&edits, NewKeyPlace(scan, text, level),
-               KeyLineText(level, lineEnd) + (own ? valueLine : std::string()) + lineEnd);
+        const size_t at = NewKeyPlace(scan, level);
+        /* Keys stand apart by a blank line, as the export has them; one
+         * made just before at the same place ends in one already. */
+        const bool apart = FollowsBlankLine(text, at) || (!edits.empty() && edits.back().at == at);
+        Insert(&edits, at,
+               (apart ? "" : lineEnd) + KeyLineText(level, lineEnd) + (own ? valueLine : std::string()) + lineEnd);
         keyMade = own;
     }
 
@@ -227,7 +248,7 @@ std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool
             edits.push_back(replace);
         } else {
             size_t key = LastKeyLine(scan, change.path);
-            Insert(&edits, key == std::string::npos ? text.size() : scan.keys[key].next, valueLine);
+            Insert(&edits, key == std::string::npos ? scan.end : scan.keys[key].next, valueLine);
         }
     }
     if (edits.empty())
@@ -235,10 +256,10 @@ std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool
     /* A new file starts with the header; a last line without its line end
      * gets one before anything is added after it. */
     RegistryTextEdit first;
-    first.at = text.size();
+    first.at = scan.end;
     if (text.empty())
         first.text = kNewFileHeader + lineEnd + lineEnd;
-    else if (text.back() != '\n' && text.back() != '\r')
+    else if (scan.end == text.size() && text.back() != '\n' && text.back() != '\r')
         first.text = lineEnd;
     if (!first.text.empty())
         edits.insert(edits.begin(), first);

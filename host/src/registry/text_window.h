@@ -25,8 +25,10 @@ struct TextCursor {
     size_t chunk = 0;
     /* Set to end the reading at the next key line. */
     bool stop = false;
-    /* Set where the editor ends its import: nothing after it is read. */
+    /* Set where the editor ends its import: nothing after it is read,
+     * from the start of the line at `endedAt` on. */
     bool ended = false;
+    uint64_t endedAt = 0;
     /* The text came from a UTF-16 file: its hex(1), hex(2) and hex(7)
      * values hold UTF-16 units. */
     bool wide = false;
