@@ -225,12 +225,15 @@ void AppendQuoted(std::string *out, const std::string &text, size_t length, bool
     out->push_back('"');
 }
 
-/* The root that `name` (up to its first backslash) is, or -1. */
+/* The root that `name` (up to its first backslash) is, or -1. Every key
+ * line is asked, and nearly every one spells this file's root as the export
+ * does: that is tried first. */
 int RootOf(const char *name, size_t length)
 {
+    if (length == sizeof kRoot - 1 && memcmp(name, kRoot, length) == 0)
+        return 0;
     for (size_t i = 0; i < sizeof kRoots / sizeof kRoots[0]; ++i) {
-        size_t rootLength = strlen(kRoots[i]);
-        if (length != rootLength)
+        if (length != strlen(kRoots[i]))
             continue;
         size_t at = 0;
         while (at < length && HostUpperAnsi((unsigned char)name[at]) == (unsigned char)kRoots[i][at])
@@ -242,21 +245,32 @@ int RootOf(const char *name, size_t length)
 }
 
 /* A key path as the platform opens it: backslashes together count as one,
- * and those at the end for none. */
-void TakeKeyPath(const char *p, const char *end, std::string *path)
+ * and those at the end for none. Most paths have neither, and are given as
+ * they stand in the line; the others are mended in `scratch`. */
+void TakeKeyPath(const char *p, const char *end, std::string *scratch, const char **path, size_t *length)
 {
-    path->clear();
+    bool mended = p < end && end[-1] == '\\';
+    for (const char *q = p; !mended && (q = (const char *)memchr(q, '\\', (size_t)(end - q))) != NULL; ++q)
+        mended = q + 1 < end && q[1] == '\\';
+    if (!mended) {
+        *path = p;
+        *length = (size_t)(end - p);
+        return;
+    }
+    scratch->clear();
     while (p < end) {
         const char *stop = (const char *)memchr(p, '\\', (size_t)(end - p));
         if (!stop)
             stop = end;
         if (stop > p) {
-            if (!path->empty())
-                path->push_back('\\');
-            path->append(p, stop);
+            if (!scratch->empty())
+                scratch->push_back('\\');
+            scratch->append(p, stop);
         }
         p = stop + 1;
     }
+    *path = scratch->data();
+    *length = scratch->size();
 }
 
 } // namespace
@@ -380,7 +394,7 @@ void ParseValueLines(TextCursor *cursor, bool underKey, RegistryKey *key, ValueL
     }
 }
 
-KeyLine ParseKeyLine(const char *begin, const char *end, std::string *path)
+KeyLine ParseKeyLine(const char *begin, const char *end, std::string *scratch, const char **path, size_t *length)
 {
     const char *p = SkipBlanks(begin, end) + 1;
     const char *close = p < end ? (const char *)memrchr(p, ']', (size_t)(end - p)) : NULL;
@@ -404,12 +418,12 @@ KeyLine ParseKeyLine(const char *begin, const char *end, std::string *path)
             return KEY_LINE_ENDS_IMPORT;
         if (root != 0 || badPath)
             return KEY_LINE_CLOSES;
-        TakeKeyPath(rest, close, path);
+        TakeKeyPath(rest, close, scratch, path, length);
         return KEY_LINE_DELETES;
     }
     if (root != 0 || badPath)
         return KEY_LINE_CLOSES;
-    TakeKeyPath(rest, close, path);
+    TakeKeyPath(rest, close, scratch, path, length);
     return KEY_LINE_OPENS;
 }
 

@@ -67,8 +67,9 @@ enum KeyLine {
 /* The kind of the key line and, for one that opens or deletes a key of
  * HKEY_CURRENT_USER, its path without the root (empty for the root itself):
  * the name runs to the last ']', backslashes together count as one and
- * those at the end for none. */
-KeyLine ParseKeyLine(const char *begin, const char *end, std::string *path);
+ * those at the end for none. The path is a part of the line, or of
+ * `scratch` where it had to be mended. */
+KeyLine ParseKeyLine(const char *begin, const char *end, std::string *scratch, const char **path, size_t *length);
 
 /* Reads the text as the editor imports it, from its start (`header`) or
  * from a key line. `section(path, length, line, remove)` is told of each
@@ -83,8 +84,9 @@ size_t ReadRegistryLines(TextCursor *cursor, bool header, OnSection section, Val
     const char *begin, *end;
     if (header && NextLine(cursor, &begin, &end) && !IsRegistryHeader(begin, end))
         return 1;
-    /* One buffer for every key line: a file may hold thousands. */
-    static thread_local std::string path;
+    std::string scratch;
+    const char *path = NULL;
+    size_t pathLength = 0;
     bool underKey = false;
     RegistryKey *key = NULL;
     while (!cursor->stop && !cursor->ended) {
@@ -92,15 +94,15 @@ size_t ReadRegistryLines(TextCursor *cursor, bool header, OnSection section, Val
         uint64_t line = cursor->base + cursor->pos;
         if (cursor->stop || cursor->ended || !NextLine(cursor, &begin, &end))
             break;
-        switch (ParseKeyLine(begin, end, &path)) {
+        switch (ParseKeyLine(begin, end, &scratch, &path, &pathLength)) {
         case KEY_LINE_IGNORED:
             break;
         case KEY_LINE_OPENS:
             underKey = true;
-            key = section(path.data(), path.size(), line, false);
+            key = section(path, pathLength, line, false);
             break;
         case KEY_LINE_DELETES:
-            section(path.data(), path.size(), line, true);
+            section(path, pathLength, line, true);
             underKey = false;
             key = NULL;
             break;

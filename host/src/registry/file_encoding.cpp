@@ -2,7 +2,12 @@
  * edit back in the form of the file. */
 #include "registry/file_encoding.h"
 
+#include <stdint.h>
 #include <string.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "base/base.h"
 
@@ -44,6 +49,40 @@ void AppendUnit(std::string *bytes, WORD unit)
 
 } // namespace
 
+void NarrowUnits(const unsigned char *wide, size_t units, char *narrow)
+{
+    for (size_t i = 0; i < units; ++i) {
+        /* Runs of ASCII units many at a time: the text of a settings file
+         * nearly always is, and a file of thousands of copies is megabytes. */
+#if defined(__SSE2__)
+        const __m128i nonAscii = _mm_set1_epi16((short)0xFF80);
+        while (i + 16 <= units) {
+            __m128i low = _mm_loadu_si128((const __m128i *)(wide + 2 * i));
+            __m128i high = _mm_loadu_si128((const __m128i *)(wide + 2 * i + 16));
+            __m128i beyond = _mm_and_si128(_mm_or_si128(low, high), nonAscii);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyond, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            _mm_storeu_si128((__m128i *)(narrow + i), _mm_packus_epi16(low, high));
+            i += 16;
+        }
+#endif
+        uint64_t four;
+        while (i + 4 <= units) {
+            memcpy(&four, wide + 2 * i, sizeof four);
+            if (four & 0xFF80FF80FF80FF80ULL)
+                break;
+            narrow[i] = (char)four;
+            narrow[i + 1] = (char)(four >> 16);
+            narrow[i + 2] = (char)(four >> 32);
+            narrow[i + 3] = (char)(four >> 48);
+            i += 4;
+        }
+        if (i >= units)
+            break;
+        HostAnsiFromCodePoint((WORD)(wide[2 * i] | wide[2 * i + 1] << 8), &narrow[i]);
+    }
+}
+
 void DecodeRegistryFile(const std::string &bytes, DecodedRegistryFile *file)
 {
     file->faultLine = 0;
@@ -56,17 +95,15 @@ void DecodeRegistryFile(const std::string &bytes, DecodedRegistryFile *file)
     const size_t units = (bytes.size() - 2) / 2;
     file->text.resize(units);
     size_t fault = std::string::npos;
-    for (size_t i = 0; i < units; ++i) {
-        WORD unit = UnitAt(bytes, 2 + 2 * i);
-        if (unit < 0x80) {
-            file->text[i] = (char)unit;
+    NarrowUnits((const unsigned char *)bytes.data() + 2, units, &file->text[0]);
+    for (size_t i = 0; i < units && fault == std::string::npos; ++i) {
+        if ((unsigned char)file->text[i] != '?')
             continue;
-        }
+        WORD unit = UnitAt(bytes, 2 + 2 * i);
         bool paired = (IsHighSurrogate(unit) && i + 1 < units && IsLowSurrogate(UnitAt(bytes, 4 + 2 * i))) ||
                       (IsLowSurrogate(unit) && i > 0 && IsHighSurrogate(UnitAt(bytes, 2 * i)));
-        if ((IsHighSurrogate(unit) || IsLowSurrogate(unit)) && !paired && fault == std::string::npos)
+        if ((IsHighSurrogate(unit) || IsLowSurrogate(unit)) && !paired)
             fault = i;
-        HostAnsiFromCodePoint(unit, &file->text[i]);
     }
     if (fault == std::string::npos && bytes.size() % 2 != 0)
         fault = units;

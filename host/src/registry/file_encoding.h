@@ -31,6 +31,10 @@ struct DecodedRegistryFile {
 /* Reads `bytes` into `file`: the text of an ANSI file is the bytes. */
 void DecodeRegistryFile(const std::string &bytes, DecodedRegistryFile *file);
 
+/* `units` UTF-16 LE units at `wide` as as many characters of code page 1252
+ * at `narrow`, '?' for one the code page lacks. */
+void NarrowUnits(const unsigned char *wide, size_t units, char *narrow);
+
 /* One change to the text: the characters [at, at + length) replaced. */
 struct RegistryTextEdit {
     size_t at = 0;

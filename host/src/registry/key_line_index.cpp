@@ -91,7 +91,7 @@ size_t IndexText(TextCursor *cursor, size_t expectedLength, RegistryTextIndex *i
 TextCursor CursorAt(const RegistryTextIndex &index, uint64_t offset)
 {
     TextCursor cursor = index.fd < 0 ? TextInMemory(index.text, index.length, (size_t)offset)
-                                     : TextInFile(index.fd, offset, &index.window, index.chunk);
+                                     : TextInFile(index.fd, offset, &index.window, index.chunk, index.wide);
     cursor.wide = index.wide;
     return cursor;
 }
@@ -196,16 +196,17 @@ size_t IndexRegistryText(const char *text, size_t length, RegistryTextIndex *ind
     return IndexText(&cursor, length, index);
 }
 
-size_t IndexRegistryFile(int fd, RegistryTextIndex *index, size_t window)
+size_t IndexRegistryFile(int fd, RegistryTextIndex *index, size_t window, bool wide)
 {
     index->fd = fd;
-    index->wide = false;
+    index->wide = wide;
     index->text = NULL;
     index->length = 0;
     index->chunk = window;
     struct stat info;
-    TextCursor cursor = TextInFile(fd, 0, &index->window, window);
-    return IndexText(&cursor, fstat(fd, &info) == 0 ? (size_t)info.st_size : 0, index);
+    TextCursor cursor = TextInFile(fd, 0, &index->window, window, wide);
+    cursor.wide = wide;
+    return IndexText(&cursor, fstat(fd, &info) == 0 ? (size_t)info.st_size / (wide ? 2 : 1) : 0, index);
 }
 
 bool FindIndexedKey(const RegistryTextIndex &index, const std::string &path, RegistryKey *key)

@@ -40,9 +40,10 @@ struct RegistryTextIndex {
  * ParseRegistryText returns for the same text. */
 size_t IndexRegistryText(const char *text, size_t length, RegistryTextIndex *index, bool wide = false);
 /* Indexes the file open on `fd`, read through a window of `window` bytes
- * (it grows for a longer line); the file must stay open while the index is
- * used. */
-size_t IndexRegistryFile(int fd, RegistryTextIndex *index, size_t window = RegistryTextIndex::kWindow);
+ * (it grows for a longer line), or characters of a UTF-16 file when `wide`;
+ * the file must stay open while the index is used. */
+size_t IndexRegistryFile(int fd, RegistryTextIndex *index, size_t window = RegistryTextIndex::kWindow,
+                         bool wide = false);
 
 /* What ParseRegistryText and FindKeyPath would answer: whether the key at
  * `path` ("" for the root) exists and, when `key` is not NULL, its values. */

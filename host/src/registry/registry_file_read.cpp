@@ -22,8 +22,6 @@ struct FileView {
     std::string stamp; /* empty when there is no file */
     int fd = -1;
     RegistryTextIndex index;
-    /* A UTF-16 file is read whole, as the text the index reads. */
-    DecodedRegistryFile decoded;
 };
 
 FileView g_view;
@@ -39,20 +37,6 @@ bool IsUtf16File(int fd)
 {
     unsigned char mark[2];
     return pread(fd, mark, sizeof mark, 0) == (ssize_t)sizeof mark && mark[0] == 0xFF && mark[1] == 0xFE;
-}
-
-/* Reads a UTF-16 file whole into the view and indexes its text; the line
- * that keeps the editor from reading it, or 0. */
-size_t IndexUtf16File(const std::string &path)
-{
-    std::string bytes, stamp;
-    if (!ReadRegistryFile(path, &bytes, &stamp)) {
-        g_view.index.readError = errno;
-        return 0;
-    }
-    DecodeRegistryFile(bytes, &g_view.decoded);
-    IndexRegistryText(g_view.decoded.text.data(), g_view.decoded.text.size(), &g_view.index, true);
-    return RegistryFileFault(g_view.decoded);
 }
 
 /* Brings the view up to the file as it is now. */
@@ -75,15 +59,13 @@ void RefreshView(void)
         return;
     }
     g_view.stamp = RegistryFileStamp(info);
-    size_t fault = IsUtf16File(g_view.fd) ? IndexUtf16File(path) : IndexRegistryFile(g_view.fd, &g_view.index) == 1;
-    if (g_view.index.readError) {
+    /* A file without the editor's header is read as holding nothing. */
+    const bool headerless = IndexRegistryFile(g_view.fd, &g_view.index, RegistryTextIndex::kWindow,
+                                              IsUtf16File(g_view.fd)) == 1;
+    if (g_view.index.readError)
         ReportRegistryFile(path, g_view.stamp, std::string(": ") + strerror(g_view.index.readError));
-    } else if (fault) {
-        ReportRegistryLine(path, g_view.stamp, fault);
-        /* The editor imports nothing from a file without its header. */
-        if (fault == 1)
-            IndexRegistryText("", 0, &g_view.index);
-    }
+    else if (headerless)
+        ReportRegistryLine(path, g_view.stamp, 1);
 }
 
 } // namespace

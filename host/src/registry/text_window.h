@@ -23,6 +23,9 @@ struct TextCursor {
     int error = 0; /* errno of a read that failed */
     std::string *buffer = nullptr;
     size_t chunk = 0;
+    /* The file is UTF-16 after its byte order mark: the window holds its
+     * units as characters, character i being unit i (file_encoding.h). */
+    bool unitsOfFile = false;
     /* Set to end the reading at the next key line. */
     bool stop = false;
     /* Set where the editor ends its import: nothing after it is read,
@@ -41,7 +44,7 @@ size_t TextLength(const char *text, size_t length);
 TextCursor TextInMemory(const char *text, size_t length, size_t pos);
 /* A window of `chunk` bytes on the file open on `fd`, from `offset`; the
  * window's bytes live in `buffer`. */
-TextCursor TextInFile(int fd, uint64_t offset, std::string *buffer, size_t chunk);
+TextCursor TextInFile(int fd, uint64_t offset, std::string *buffer, size_t chunk, bool unitsOfFile = false);
 
 /* Moves the window on past what was read and reads more; a line longer
  * than the window makes it grow. False at the end of the file. */
