@@ -135,6 +135,28 @@ const DefaultLine *LastDefault(const Scan &scan, const std::string &path)
     return last;
 }
 
+/* `path` spelt as the import leaves it: a level that exists keeps the
+ * spelling of the first key line that names it, as the registry keeps the
+ * first spelling of a name. */
+std::string SpeltAsStored(const Scan &scan, const std::string &path)
+{
+    std::string spelt = path;
+    for (size_t start = 0; start < path.size();) {
+        size_t end = path.find('\\', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string level = path.substr(0, end);
+        for (size_t i = FirstCounting(scan, level); i < scan.keys.size(); ++i) {
+            if (!scan.keys[i].remove && IsAtOrBelow(scan.keys[i].path, level)) {
+                spelt.replace(start, end - start, scan.keys[i].path, start, end - start);
+                break;
+            }
+        }
+        start = end + 1;
+    }
+    return spelt;
+}
+
 /* Where a new key line for `path` goes: before the first key line after the
  * last deletion that would drop it whose key the export lists after it;
  * else where the import ends. */
@@ -233,7 +255,8 @@ std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool
          * made just before at the same place ends in one already. */
         const bool apart = FollowsBlankLine(text, at) || (!edits.empty() && edits.back().at == at);
         Insert(&edits, at,
-               (apart ? "" : lineEnd) + KeyLineText(level, lineEnd) + (own ? valueLine : std::string()) + lineEnd);
+               (apart ? "" : lineEnd) + KeyLineText(SpeltAsStored(scan, level), lineEnd) +
+                   (own ? valueLine : std::string()) + lineEnd);
         keyMade = own;
     }
 
