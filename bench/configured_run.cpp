@@ -1,8 +1,9 @@
 // How long a configured run of the host program takes, from its start to
 // its exit with the client started, against minimal programs that only
 // start the same client: with one copy in the registry file, with 10,000
-// in a file the program saved, and with 10,000 in a file written by hand
-// (sections in no order, no sections for parent keys). Then how long the
+// in a file the program saved, with 10,000 in a file written by hand
+// (sections in no order, no sections for parent keys), and with the saved
+// file in the editor's later UTF-16 form. Then how long the
 // first run of a new copy takes, which saves into the 10,000-copy file.
 // Prints the medians and their ratios.
 //
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <random>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -133,16 +135,23 @@ void Set(const std::string &path, const char *text)
     }
 }
 
-// The registry file with the benchmarked copy and `others` more. The
-// others are written as text, in no order, and one save through the layer
-// then puts the whole file in the order it keeps.
+// The registry file with the benchmarked copy and `others` more, as the
+// program leaves it: the others written as text in the order the editor
+// exports keys, the benchmarked copy's settings saved through the layer.
 void MakeSavedRegistry(const std::string &file, int others, const std::string &clientDosPath)
 {
+    std::vector<std::string> names;
+    for (int i = 0; i < others; ++i)
+        names.push_back("Copy" + std::to_string(i));
+    std::sort(names.begin(), names.end());
     std::string text = "REGEDIT4\n\n";
-    for (int i = others; i-- > 0;) {
-        std::string key = "[HKEY_CURRENT_USER\\America Online\\Copy" + std::to_string(i);
-        text += key + "]\n\n" + key + "\\Keyword]\n@=\"Keyword " + std::to_string(i) + "\"\n\n" + key
-            + "\\Name]\n@=\"Name" + std::to_string(i) + "\"\n\n";
+    if (others > 0)
+        text += "[HKEY_CURRENT_USER\\America Online]\n\n";
+    for (const std::string &name : names) {
+        std::string key = "[HKEY_CURRENT_USER\\America Online\\" + name;
+        std::string number = name.substr(4);
+        text += key + "]\n\n" + key + "\\Keyword]\n@=\"Keyword " + number + "\"\n\n" + key + "\\Name]\n@=\"Name" +
+                number + "\"\n\n";
     }
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     HostSetRegistryFile(file.c_str());
@@ -173,6 +182,23 @@ void MakeHandWrittenRegistry(const std::string &file, int others, const std::str
     for (const std::string &section : sections)
         text += section + "\n";
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The same settings in the editor's later form, as `regedit /e` writes
+// them: UTF-16 after its byte order mark, CR LF.
+void MakeVersion5Registry(const std::string &file, const std::string &savedRegistry)
+{
+    std::ifstream in(savedRegistry, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.replace(0, strlen("REGEDIT4"), "Windows Registry Editor Version 5.00");
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) {
+        if (c == '\n')
+            bytes += std::string("\r\0", 2);
+        bytes += c;
+        bytes += '\0';
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 struct Scenario {
@@ -294,15 +320,18 @@ int main(int argc, char **argv)
     prctl(PR_SET_CHILD_SUBREAPER, 1);
 
     std::string tiny = BuildTinyStarter(folder);
-    std::vector<Scenario> scenarios(3);
+    std::vector<Scenario> scenarios(4);
     scenarios[0].what = "one copy";
     scenarios[1].what = "10,000 saved";
     scenarios[2].what = "10,000 by hand";
-    for (int i = 0; i < 3; ++i) {
+    scenarios[3].what = "10,000 UTF-16";
+    for (int i = 0; i < 4; ++i) {
         Scenario &scenario = scenarios[i];
         scenario.registry = folder + "/user" + std::to_string(i) + ".reg";
         scenario.log = folder + "/client" + std::to_string(i) + ".log";
-        if (i == 2)
+        if (i == 3)
+            MakeVersion5Registry(scenario.registry, scenarios[1].registry);
+        else if (i == 2)
             MakeHandWrittenRegistry(scenario.registry, kOtherCopies, clientDos);
         else
             MakeSavedRegistry(scenario.registry, i == 0 ? 0 : kOtherCopies, clientDos);
@@ -329,7 +358,7 @@ int main(int argc, char **argv)
                selfTime, programTime / selfTime);
     }
     printf("goal: program within 1.5 of the minimal program\n");
-    for (int i = 1; i < 3; ++i)
+    for (int i = 1; i < 4; ++i)
         printf("%s against one copy: %.2f (goal: within 2)\n", scenarios[i].what,
                Median(scenarios[i].programTimes) / Median(scenarios[0].programTimes));
     printf("first run of a new copy, saving into 10,000 copies: %.3f ms", Median(saves[0]));

@@ -9,17 +9,21 @@
  * (default ~/.config). "" means no file: every key is missing and
  * nothing can be stored.
  *
- * The file is the registry editor's REGEDIT4 text and can be imported on
- * Windows. Where the host differs from the platform:
- * - A file with a line that cannot be read back whole (not a key, value or
- *   comment; junk after a value; another root; another header) is read as
- *   far as it goes, as the editor would import it, but never written: the
- *   calls that would change it fail with ERROR_REGISTRY_CORRUPT, and one
- *   line on standard error names the file and the line.
+ * The file is the registry editor's text, in either of its forms: REGEDIT4
+ * (8-bit, code page 1252), or "Windows Registry Editor Version 5.00" (UTF-16
+ * LE after a byte order mark), as `regedit /e` writes it. It is read as the
+ * editor imports it, line by line (editor_text.h), and a save edits it in
+ * place: only the lines of the keys and values the program sets are changed
+ * or added, in the file's own form and line ends, so that comments, other
+ * keys and letters outside code page 1252 stay as they were; a new file is
+ * REGEDIT4. Where the host differs from the platform:
+ * - A file the editor could not read either (its first line no header, or
+ *   UTF-16 cut short or with half a surrogate pair) is read as holding
+ *   nothing, or as far as it goes, and never written: the calls that would
+ *   change it fail with ERROR_REGISTRY_CORRUPT, and one line on standard
+ *   error names the file and the line.
  * - Writes that cannot reach the disk fail with ERROR_ACCESS_DENIED, or
  *   ERROR_DISK_FULL on a full disk.
- * - Named values and values of other types in a file made by hand are kept
- *   when it is rewritten; comments are not.
  * - A key name with a line break, which the file cannot hold, is refused
  *   with ERROR_INVALID_PARAMETER.
  * - RegOpenKeyA checks the base handle even when the subkey is NULL or ""

@@ -252,8 +252,10 @@ BOOL WINAPI FindClose(HANDLE findFile);
 
 #define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)0x80000001)
 #define REG_SZ 1
+#define REG_EXPAND_SZ 2
 #define REG_BINARY 3
 #define REG_DWORD 4
+#define REG_MULTI_SZ 7
 
 /* HKEY_CURRENT_USER is the only root, and it lives in one file of registry
  * editor text (where, and what the file keeps: registry_control.h). Where
@@ -289,7 +291,10 @@ LSTATUS WINAPI RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result);
  * and the buffer untouched; a NULL buffer gives the size. A key without a
  * default value reads as "" (size 1). Unlike Wine, which writes that ""
  * even into a buffer of size 0 and calls it success, the layer writes
- * nothing it has no room for and gives 234 and size 1. */
+ * nothing it has no room for and gives 234 and size 1. A letter of the
+ * settings file that code page 1252 lacks (in its UTF-16 form) reads as
+ * '?', the layer's one conversion; the platform gives a best-fit letter
+ * (Ł as L). */
 LSTATUS WINAPI RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, PLONG size);
 /* Stores the text up to its NUL as REG_SZ, whatever `size` says, making
  * every missing level; another type or NULL data is 87 and makes nothing. */

@@ -1,14 +1,20 @@
-// REGEDIT4 text as the platform's registry editor imports it, one row per
-// text: what RegQueryValueA reads afterwards. Under Wine the text goes
-// through `regedit /S`; on the host it is the registry file, which the
-// layer reads as the editor would import it.
+// The registry editor's text as the platform's editor imports it, in both
+// of its forms (REGEDIT4, 8-bit, and "Windows Registry Editor Version 5.00",
+// UTF-16 LE with its byte order mark), one row per text: what
+// RegQueryValueA reads afterwards. Under Wine the text goes through
+// `regedit /S`; on the host it is the registry file, which the layer reads
+// as the editor would import it. The rows were first seen under Wine 8's
+// editor; some pin where it gives up on the rest of a file (an escaped NUL,
+// a deletion of an unknown root), which the layer does alike.
 #include <string>
 #include <vector>
 
 #include "conformance/fixture.h"
 #include "support/registry_values.h"
+#include "support/utf16_text.h"
 
 namespace {
+
 
 const char kMissing[] = "<missing>";
 
@@ -19,32 +25,281 @@ struct Read {
 
 struct Case {
     const char *what;
-    std::string body; // after "REGEDIT4\n\n"
+    std::string body; // after the header line and one blank line
     std::vector<Read> reads;
 };
 
+// A whole file, header and line ends included, as the bytes on disk.
+struct WholeFile {
+    const char *what;
+    std::string bytes;
+    std::vector<Read> reads;
+};
+
+enum Format { kRegedit4, kVersion5 };
+
+// Code page 1252 text as UTF-16: the same characters in the other form.
+std::u16string FromCodePage1252(const std::string &text)
+{
+    static const char16_t k80[32] = { 0x20ac, 0x81, 0x201a, 0x192, 0x201e, 0x2026, 0x2020, 0x2021,
+                                      0x2c6, 0x2030, 0x160, 0x2039, 0x152, 0x8d, 0x17d, 0x8f,
+                                      0x90, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+                                      0x2dc, 0x2122, 0x161, 0x203a, 0x153, 0x9d, 0x17e, 0x178 };
+    std::u16string wide;
+    for (unsigned char c : text)
+        wide += c >= 0x80 && c < 0xa0 ? k80[c - 0x80] : (char16_t)c;
+    return wide;
+}
+
 class RegistryEditor : public ConformanceTest {
 protected:
-    void Check(const Case &c, const std::string &lineEnd)
+    void Import(const std::string &what, const std::string &bytes, const std::vector<Read> &reads)
     {
-        SCOPED_TRACE(std::string(c.what) + (lineEnd == "\n" ? "" : ", CRLF"));
-        std::string text = "REGEDIT4" + lineEnd + lineEnd;
-        for (char ch : c.body)
-            text += ch == '\n' ? lineEnd : std::string(1, ch);
-        ASSERT_TRUE(ImportRegistryText(text));
-        for (const Read &read : c.reads)
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(ImportRegistryText(bytes));
+        for (const Read &read : reads)
             EXPECT_EQ(read.text, StoredText(read.subKey)) << read.subKey;
     }
 
-    // Each row as written on Linux and as exported on Windows.
-    template <size_t N> void CheckAll(const Case (&cases)[N])
+    void Check(const Case &c, Format format, const std::string &lineEnd)
+    {
+        std::string text = format == kRegedit4 ? "REGEDIT4" : "Windows Registry Editor Version 5.00";
+        text += lineEnd + lineEnd;
+        for (char ch : c.body)
+            text += ch == '\n' ? lineEnd : std::string(1, ch);
+        Import(std::string(c.what) + (format == kRegedit4 ? ", REGEDIT4" : ", version 5")
+                   + (lineEnd == "\n" ? "" : ", CRLF"),
+               format == kRegedit4 ? text : Utf16File(FromCodePage1252(text)), c.reads);
+    }
+
+    // Rows in one form, with either line end.
+    template <size_t N> void CheckIn(Format format, const Case (&cases)[N])
     {
         for (const Case &c : cases) {
-            Check(c, "\n");
-            Check(c, "\r\n");
+            Check(c, format, "\n");
+            Check(c, format, "\r\n");
         }
     }
+
+    // Rows that read the same in both forms.
+    template <size_t N> void CheckAll(const Case (&cases)[N])
+    {
+        CheckIn(kRegedit4, cases);
+        CheckIn(kVersion5, cases);
+    }
+
+    template <size_t N> void CheckFiles(const WholeFile (&files)[N])
+    {
+        for (const WholeFile &f : files)
+            Import(f.what, f.bytes, f.reads);
+    }
 };
+
+const char kKey[] = "[HKEY_CURRENT_USER\\F]\r\n@=\"v\"\r\n";
+
+// Only the first line decides whether anything is imported.
+TEST_F(RegistryEditor, TakesTheFileOnlyAfterAHeaderLine)
+{
+    const std::string v5 = "Windows Registry Editor Version 5.00";
+    const WholeFile files[] = {
+        { "REGEDIT4", "REGEDIT4\r\n\r\n" + std::string(kKey), { { "F", "v" } } },
+        { "version 5 in UTF-16", Utf16File(FromCodePage1252(v5 + "\r\n\r\n" + kKey)), { { "F", "v" } } },
+        { "version 5 header in 8-bit text", v5 + "\r\n\r\n" + kKey, { { "F", "v" } } },
+        { "REGEDIT4 header in UTF-16", Utf16File(FromCodePage1252("REGEDIT4\r\n\r\n" + std::string(kKey))), { { "F", "v" } } },
+        { "blanks before the header", " \tREGEDIT4\r\n" + std::string(kKey), { { "F", "v" } } },
+        { "no blank line after the header", "REGEDIT4\r\n" + std::string(kKey), { { "F", "v" } } },
+        { "a blank after the header", "REGEDIT4 \r\n\r\n" + std::string(kKey), { { "F", kMissing } } },
+        { "lower case", "regedit4\r\n\r\n" + std::string(kKey), { { "F", kMissing } } },
+        { "text after REGEDIT4", "REGEDIT4 ;x\r\n\r\n" + std::string(kKey), { { "F", kMissing } } },
+        { "version 5 lower case", "windows registry editor version 5.00\r\n\r\n" + std::string(kKey), { { "F", kMissing } } },
+        { "another version", "REGEDIT5\r\n\r\n" + std::string(kKey), { { "F", kMissing } } },
+        { "a blank line first", "\r\nREGEDIT4\r\n\r\n" + std::string(kKey), { { "F", kMissing } } },
+        { "a comment first", "; c\r\nREGEDIT4\r\n\r\n" + std::string(kKey), { { "F", kMissing } } },
+        { "no header", std::string(kKey), { { "F", kMissing } } },
+        { "UTF-8 byte order mark", "\xef\xbb\xbfREGEDIT4\r\n\r\n" + std::string(kKey), { { "F", kMissing } } },
+        { "UTF-16 without its byte order mark",
+          Utf16File(FromCodePage1252("REGEDIT4\r\n\r\n" + std::string(kKey))).substr(2), { { "F", kMissing } } },
+    };
+    CheckFiles(files);
+}
+
+// CR LF, LF and CR alone each end a line; the last line needs none; a
+// trailing odd byte of UTF-16 text is not read.
+TEST_F(RegistryEditor, SplitsLinesAtEachLineEnd)
+{
+    const WholeFile files[] = {
+        { "CR alone", "REGEDIT4\r\r[HKEY_CURRENT_USER\\L1]\r@=\"a\"\r[HKEY_CURRENT_USER\\L2]\r@=\"b\"\r",
+          { { "L1", "a" }, { "L2", "b" } } },
+        { "LF CR is two line ends", "REGEDIT4\n\r[HKEY_CURRENT_USER\\L1]\n\r@=\"a\"\n\r", { { "L1", "a" } } },
+        { "a CR inside quotes ends the line", "REGEDIT4\n\n[HKEY_CURRENT_USER\\L1]\n@=\"a\rb\"\n", { { "L1", "" } } },
+        { "no line end at the end", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\L1]\r\n@=\"last\"", { { "L1", "last" } } },
+        { "a key line last", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\L1]", { { "L1", "" } } },
+        { "UTF-16 with an odd byte at the end",
+          Utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\L1]\r\n@=\"a\"\r\n") + "A",
+          { { "L1", "a" } } },
+    };
+    CheckFiles(files);
+}
+
+TEST_F(RegistryEditor, SkipsBlankAndCommentLines)
+{
+    const Case cases[] = {
+        { "; and # lines, indented or not",
+          "; [HKEY_CURRENT_USER\\C0]\n[HKEY_CURRENT_USER\\C1]\n  ; @=\"no\"\n# @=\"no\"\n\t# x\n\n \t\n@=\"yes\"\n",
+          { { "C0", kMissing }, { "C1", "yes" } } },
+        { "; after a value", "[HKEY_CURRENT_USER\\C2]\n@=\"v\" ; note\n[HKEY_CURRENT_USER\\C3]\n@=dword:1;note\n",
+          { { "C2", "v" } } },
+        { "# after a value drops it", "[HKEY_CURRENT_USER\\C4]\n@=\"v\" # note\n", { { "C4", "" } } },
+        { "; inside quotes is text", "[HKEY_CURRENT_USER\\C5]\n@=\"a;b#c\"\n", { { "C5", "a;b#c" } } },
+        { "text after ] is ignored", "[HKEY_CURRENT_USER\\C6] ; note\n@=\"v\"\n", { { "C6", "v" } } },
+        { "the key name runs to the last ]", "[HKEY_CURRENT_USER\\C7] ; see [x]\n@=\"v\"\n",
+          { { "C7", kMissing }, { "C7] ; see [x", "v" } } },
+    };
+    CheckAll(cases);
+}
+
+TEST_F(RegistryEditor, ReadsEscapesInQuotedText)
+{
+    const Case cases[] = {
+        { "\\n and \\r", "[HKEY_CURRENT_USER\\Q1]\n@=\"a\\nb\\rc\"\n", { { "Q1", "a\nb\rc" } } },
+        { "\\\\ \\\" and an unknown escape", "[HKEY_CURRENT_USER\\Q2]\n@=\"\\\\ \\\" \\t \\x41\"\n",
+          { { "Q2", "\\ \" t x41" } } },
+        { "a lone backslash before the last quote escapes it", "[HKEY_CURRENT_USER\\Q3]\n@=\"abc\\\"\n"
+          "[HKEY_CURRENT_USER\\Q4]\n@=\"next\"\n", { { "Q3", "" }, { "Q4", "next" } } },
+        { "an escaped backslash before the last quote", "[HKEY_CURRENT_USER\\Q5]\n@=\"abc\\\\\"\n",
+          { { "Q5", "abc\\" } } },
+        { "a bare quote inside", "[HKEY_CURRENT_USER\\Q6]\n@=\"a\"b\"\n", { { "Q6", "" } } },
+        { "blanks around = and after the text", "[HKEY_CURRENT_USER\\Q7]\n @ \t= \t\"v\" \t\n", { { "Q7", "v" } } },
+        { "an empty name is the default value", "[HKEY_CURRENT_USER\\Q8]\n\"\"=\"v\"\n", { { "Q8", "v" } } },
+        { "code page 1252 letters", "[HKEY_CURRENT_USER\\Q9]\n@=\"caf\xe9 \x80\"\n", { { "Q9", "caf\xe9 \x80" } } },
+    };
+    CheckAll(cases);
+}
+
+// Wine 8 stops reading the file at these (the rest of the line is lost to
+// the parser): the value and everything after it is not imported.
+TEST_F(RegistryEditor, StopsAtAnEscapedNulOrABackslashEndingOpenText)
+{
+    const Case cases[] = {
+        { "\\0", "[HKEY_CURRENT_USER\\Z1]\n@=\"a\\0b\"\n[HKEY_CURRENT_USER\\Z2]\n@=\"after\"\n",
+          { { "Z1", "" }, { "Z2", kMissing } } },
+        { "a backslash at the end of open text", "[HKEY_CURRENT_USER\\Z1]\n@=\"a\\\n[HKEY_CURRENT_USER\\Z2]\n@=\"after\"\n",
+          { { "Z1", "" }, { "Z2", kMissing } } },
+        { "\\0 in a value name is only that line", "[HKEY_CURRENT_USER\\Z3]\n\"a\\0\"=\"x\"\n@=\"after\"\n",
+          { { "Z3", "after" } } },
+    };
+    CheckAll(cases);
+}
+
+// A trailing backslash after a comma carries the hex list on. Blank lines and
+// ; lines are passed over; the next other line must start with a hex digit,
+// or the value is dropped and that line with it.
+TEST_F(RegistryEditor, ContinuesHexListsOverLines)
+{
+    const Case cases[] = {
+        { "a key line is taken and lost", "[HKEY_CURRENT_USER\\K1]\n\"h\"=hex:01,\\\n[HKEY_CURRENT_USER\\K2]\n@=\"n\"\n",
+          { { "K1", "n" }, { "K2", kMissing } } },
+        { "past blank and ; lines, a value line is lost",
+          "[HKEY_CURRENT_USER\\K3]\n\"h\"=hex:01,\\\n\n  ; c\n@=\"lost\"\n", { { "K3", "" } } },
+        { "a # line ends it", "[HKEY_CURRENT_USER\\K4]\n\"h\"=hex:01,\\\n# c\n@=\"kept\"\n", { { "K4", "kept" } } },
+        { "no comma before the backslash: not carried on", "[HKEY_CURRENT_USER\\K5]\n\"h\"=hex:01\\\n@=\"kept\"\n",
+          { { "K5", "kept" } } },
+        { "junk after the backslash drops the value", "[HKEY_CURRENT_USER\\K6]\n\"h\"=hex:01,\\ x\n@=\"kept\"\n",
+          { { "K6", "kept" } } },
+    };
+    CheckAll(cases);
+}
+
+// hex(1) bytes are code page 1252 text in the 8-bit form and UTF-16 LE in
+// version 5; a missing NUL is added.
+TEST_F(RegistryEditor, ReadsHexTextInEachFormsEncoding)
+{
+    const Case regedit4[] = {
+        { "over lines, past blank and ; lines", "[HKEY_CURRENT_USER\\X1]\n@=hex(1):61,\\\n\n; c\n \t62,00\n",
+          { { "X1", "ab" } } },
+        { "no NUL", "[HKEY_CURRENT_USER\\X2]\n@=hex(1):63,61,66,e9\n", { { "X2", "caf\xe9" } } },
+        { "continued at the end of the file", "[HKEY_CURRENT_USER\\X3]\n@=hex(1):61,62,\\\n", { { "X3", "ab" } } },
+        { "a blank before a comma drops it", "[HKEY_CURRENT_USER\\X4]\n@=hex(1):61 ,62\n", { { "X4", "" } } },
+    };
+    CheckIn(kRegedit4, regedit4);
+    const Case version5[] = {
+        { "over lines, past blank and ; lines", "[HKEY_CURRENT_USER\\X1]\n@=hex(1):61,00,\\\n\n; c\n \t62,00,00,00\n",
+          { { "X1", "ab" } } },
+        { "no NUL", "[HKEY_CURRENT_USER\\X2]\n@=hex(1):63,00,61,00,66,00,e9,00\n", { { "X2", "caf\xe9" } } },
+        { "continued at the end of the file", "[HKEY_CURRENT_USER\\X3]\n@=hex(1):61,00,62,00,\\\n", { { "X3", "ab" } } },
+    };
+    CheckIn(kVersion5, version5);
+}
+
+// The platform reads a letter that code page 1252 lacks back as its best
+// fit; the layer reads it as '?', as its one conversion gives every text.
+const Difference kBestFit = {
+    "a letter outside code page 1252 read through the ANSI calls",
+    "the layer's conversion gives '?' where the platform gives a best-fit letter (see RegQueryValueA)",
+};
+
+TEST_F(RegistryEditor, ReadsVersion5TextBeyondCodePage1252)
+{
+    const std::string bytes =
+        Utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\W1]\r\n@=\"caf\u00e9 \u20ac \u0141\u00f3d\u017a\"\r\n"
+              u"[HKEY_CURRENT_USER\\W2\\\u0141\u00f3d\u017a]\r\n@=\"k\"\r\n");
+    ASSERT_TRUE(ImportRegistryText(bytes));
+    EXPECT_EQ(Expect<std::string>("caf\xe9 \x80 ?\xf3" "d?", "caf\xe9 \x80 L\xf3" "dz", &kBestFit), StoredText("W1"));
+    EXPECT_EQ("", StoredText("W2"));
+}
+
+TEST_F(RegistryEditor, DeletesOnlyWithTheExactForm)
+{
+    const Case cases[] = {
+        { "values after [-key] go nowhere",
+          "[HKEY_CURRENT_USER\\D1]\n@=\"a\"\n[-HKEY_CURRENT_USER\\D2]\n@=\"b\"\n", { { "D1", "a" }, { "D2", kMissing } } },
+        { "=- with blanks and a ; comment",
+          "[HKEY_CURRENT_USER\\D3]\n@=\"v\"\n @ = - ;c\n[HKEY_CURRENT_USER\\D4]\n@=\"v\"\n@=-x\n[HKEY_CURRENT_USER\\D5]\n@=\"-\"\n",
+          { { "D3", "" }, { "D4", "v" }, { "D5", "-" } } },
+        { "[-key] with a trailing backslash and text after ]",
+          "[HKEY_CURRENT_USER\\D6\\S]\n[HKEY_CURRENT_USER\\D7]\n[-HKEY_CURRENT_USER\\D6\\] x\n[-hkey_current_user\\d7]\n",
+          { { "D6", kMissing }, { "D7", kMissing } } },
+        { "a blank after [ or - is not a deletion",
+          "[HKEY_CURRENT_USER\\D8]\n@=\"v\"\n[ -HKEY_CURRENT_USER\\D8]\n[- HKEY_CURRENT_USER\\D8]\n", { { "D8", "v" } } },
+        { "an unknown root in a deletion ends the import",
+          "[HKEY_CURRENT_USER\\D9]\n@=\"v\"\n[-HKCU\\D9]\n[HKEY_CURRENT_USER\\D10]\n@=\"after\"\n",
+          { { "D9", "v" }, { "D10", kMissing } } },
+    };
+    CheckAll(cases);
+}
+
+// A line that cannot be read costs that line (or that value) only; which key
+// the next values go to depends on what kind of line it was.
+TEST_F(RegistryEditor, GoesOnAfterALineItCannotRead)
+{
+    const Case cases[] = {
+        { "a garbage line keeps the key", "[HKEY_CURRENT_USER\\R1]\ngarbage\n@=\"after\"\n", { { "R1", "after" } } },
+        { "a key line without ] keeps the key before it",
+          "[HKEY_CURRENT_USER\\R2]\n[HKEY_CURRENT_USER\\R3\n@=\"v\"\n", { { "R2", "v" }, { "R3", kMissing } } },
+        { "a blank after [ keeps the key before it",
+          "[HKEY_CURRENT_USER\\R4]\n[ HKEY_CURRENT_USER\\R5]\n@=\"v\"\n", { { "R4", "v" }, { "R5", kMissing } } },
+        { "a key of an unknown root drops the values after it",
+          "[HKEY_CURRENT_USER\\R6]\n[HKCU\\R7]\n@=\"v\"\n[HKEY_CURRENT_USER\\R8]\n@=\"w\"\n",
+          { { "R6", "" }, { "R7", kMissing }, { "R8", "w" } } },
+        { "a value before any key line", "@=\"v\"\n[HKEY_CURRENT_USER\\R9]\n", { { "R9", "" } } },
+        { "bad data drops only its value",
+          "[HKEY_CURRENT_USER\\R10]\n@=dword:123456789\n@=hex:0g\n@=HEX:01\n@=hex(0x1):61,00\n@=v\n@=\"ok\"\n",
+          { { "R10", "ok" } } },
+    };
+    CheckAll(cases);
+}
+
+TEST_F(RegistryEditor, ReadsKeyLinesAsTheRegistryCallsDo)
+{
+    const Case cases[] = {
+        { "a blank before ] is part of the name", "[HKEY_CURRENT_USER\\P1 ]\n@=\"v\"\n",
+          { { "P1 ", "v" }, { "P1", kMissing } } },
+        { "doubled and trailing backslashes", "[HKEY_CURRENT_USER\\P2\\\\P3\\\\]\n@=\"v\"\n", { { "P2\\P3", "v" } } },
+        { "a backslash right after the root", "[HKEY_CURRENT_USER\\\\P4]\n@=\"v\"\n", { { "P4", kMissing } } },
+        { "the root in any case, indented", " \t[hkey_current_user\\P5]\n@=\"v\"\n", { { "P5", "v" } } },
+    };
+    CheckAll(cases);
+}
 
 TEST_F(RegistryEditor, ImportsQuotedTextWithItsEscapes)
 {
@@ -78,7 +333,8 @@ TEST_F(RegistryEditor, ImportsHexValueTypes)
           { { "H2", "a\r\nb" } } },
         { "upper-case hex digits", "[HKEY_CURRENT_USER\\H3]\n@=hex(1):4A,4B,00\n", { { "H3", "JK" } } },
     };
-    CheckAll(cases);
+    // Their bytes are code page 1252 text: the 8-bit form's.
+    CheckIn(kRegedit4, cases);
 }
 
 TEST_F(RegistryEditor, DeletesKeysAndValues)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/program_fixture.h"
+#include "support/utf16_text.h"
 #include "locator/client_search.h"
 
 namespace {
@@ -97,17 +98,22 @@ std::string RowName(const ::testing::TestParamInfo<FaultCase> &row)
     return name;
 }
 
-// The settings file in each bad state, and an accepted sheet that tries to
-// save into it: the run goes on with the values in memory, the file is left
-// byte for byte as it was.
+// The settings file in each state that keeps the registry editor from
+// reading it, or the program from writing it, and an accepted sheet that
+// tries to save into it: the run goes on with the values in memory, the file
+// is left byte for byte as it was.
 const FaultCase kUnsavableFiles[] = {
-    { "corrupt", false,
+    { "not registry editor text", false,
       [](Faults *t) {
-          static const char kCorrupt[] = "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n@=\"\0\xFF\n\x01\x02 not a line\n";
-          t->WriteFile("user.reg", std::string(kCorrupt, sizeof kCorrupt - 1));
+          static const char kNoHeader[] = "\x01\x02 not a line\n[HKEY_CURRENT_USER\\A]\n@=\"\0\xFF\n";
+          t->WriteFile("user.reg", std::string(kNoHeader, sizeof kNoHeader - 1));
       } },
-    { "another kind of file", false,
-      [](Faults *t) { t->WriteFile("user.reg", "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n"); } },
+    { "UTF-16 cut short by a byte", false,
+      [](Faults *t) { t->WriteFile("user.reg", Utf16File(u"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n") + "\x41"); } },
+    { "UTF-16 with half a surrogate pair", false,
+      [](Faults *t) {
+          t->WriteFile("user.reg", Utf16File(u"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\K\xD800]\r\n@=\"v\"\r\n"));
+      } },
     { "unreadable", true,
       [](Faults *t) {
           t->StoreSettings("", "C:\\AOL\\WAOL.EXE");

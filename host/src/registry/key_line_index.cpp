@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "base/base.h"
-#include "registry/regedit4_text.h"
+#include "registry/editor_text.h"
 
 namespace {
 
@@ -90,9 +90,10 @@ size_t IndexText(TextCursor *cursor, size_t expectedLength, RegistryTextIndex *i
 
 TextCursor CursorAt(const RegistryTextIndex &index, uint64_t offset)
 {
-    if (index.fd < 0)
-        return TextInMemory(index.text, index.length, (size_t)offset);
-    return TextInFile(index.fd, offset, &index.window, index.chunk);
+    TextCursor cursor = index.fd < 0 ? TextInMemory(index.text, index.length, (size_t)offset)
+                                     : TextInFile(index.fd, offset, &index.window, index.chunk, index.wide);
+    cursor.wide = index.wide;
+    return cursor;
 }
 
 enum class Relation { kNone, kSame, kBelow };
@@ -183,24 +184,29 @@ size_t FirstAfterRemovals(const RegistryTextIndex &index, const std::string &pat
 
 } // namespace
 
-size_t IndexRegistryText(const char *text, size_t length, RegistryTextIndex *index)
+size_t IndexRegistryText(const char *text, size_t length, RegistryTextIndex *index, bool wide)
 {
     index->fd = -1;
+    index->wide = wide;
     index->text = text;
-    index->length = length;
+    index->length = TextLength(text, length);
+    length = index->length;
     TextCursor cursor = TextInMemory(text, length, 0);
+    cursor.wide = wide;
     return IndexText(&cursor, length, index);
 }
 
-size_t IndexRegistryFile(int fd, RegistryTextIndex *index, size_t window)
+size_t IndexRegistryFile(int fd, RegistryTextIndex *index, size_t window, bool wide)
 {
     index->fd = fd;
+    index->wide = wide;
     index->text = NULL;
     index->length = 0;
     index->chunk = window;
     struct stat info;
-    TextCursor cursor = TextInFile(fd, 0, &index->window, window);
-    return IndexText(&cursor, fstat(fd, &info) == 0 ? (size_t)info.st_size : 0, index);
+    TextCursor cursor = TextInFile(fd, 0, &index->window, window, wide);
+    cursor.wide = wide;
+    return IndexText(&cursor, fstat(fd, &info) == 0 ? (size_t)info.st_size / (wide ? 2 : 1) : 0, index);
 }
 
 bool FindIndexedKey(const RegistryTextIndex &index, const std::string &path, RegistryKey *key)

@@ -24,6 +24,7 @@ struct RegistryTextIndex {
     static const size_t kWindow = 65536;
 
     int fd = -1; /* the file, or -1 for text in memory */
+    bool wide = false; /* the text of a UTF-16 file (TextCursor::wide) */
     const char *text = nullptr;
     size_t length = 0;
     size_t chunk = kWindow;
@@ -37,11 +38,12 @@ struct RegistryTextIndex {
 
 /* Indexes text in memory, which must outlive the index. Returns what
  * ParseRegistryText returns for the same text. */
-size_t IndexRegistryText(const char *text, size_t length, RegistryTextIndex *index);
+size_t IndexRegistryText(const char *text, size_t length, RegistryTextIndex *index, bool wide = false);
 /* Indexes the file open on `fd`, read through a window of `window` bytes
- * (it grows for a longer line); the file must stay open while the index is
- * used. */
-size_t IndexRegistryFile(int fd, RegistryTextIndex *index, size_t window = RegistryTextIndex::kWindow);
+ * (it grows for a longer line), or characters of a UTF-16 file when `wide`;
+ * the file must stay open while the index is used. */
+size_t IndexRegistryFile(int fd, RegistryTextIndex *index, size_t window = RegistryTextIndex::kWindow,
+                         bool wide = false);
 
 /* What ParseRegistryText and FindKeyPath would answer: whether the key at
  * `path` ("" for the root) exists and, when `key` is not NULL, its values. */

@@ -126,8 +126,10 @@ void RemoveValue(RegistryKey *key, const std::string &name)
 void SetValue(RegistryKey *key, RegistryValue *value)
 {
     RegistryValue *existing = FindValue(key, value->name);
-    if (existing)
-        *existing = std::move(*value);
-    else
+    if (existing) {
+        /* The name keeps its first spelling, as the registry keeps it. */
+        existing->type = value->type;
+        existing->data = std::move(value->data);
+    } else
         key->values.push_back(std::move(*value));
 }

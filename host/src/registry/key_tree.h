@@ -40,7 +40,7 @@ RegistryValue *FindValue(RegistryKey *key, const std::string &name);
 /* Drops the value of this name, any case, if the key has one. */
 void RemoveValue(RegistryKey *key, const std::string &name);
 /* Puts the value in the key: a value of the same name, any case, is
- * replaced where it stands, its name spelt as the new one is. */
+ * replaced where it stands, its name spelt as it was first. */
 void SetValue(RegistryKey *key, RegistryValue *value);
 
 #endif /* TOVRIK_HOST_SRC_REGISTRY_KEY_TREE_H */

@@ -72,11 +72,9 @@ LSTATUS JoinPath(HKEY key, LPCSTR subKey, std::string *path)
 /* Creates the key and every missing level above it. */
 LSTATUS CreateKey(const std::string &path)
 {
-    return RegistryFileChange([&path](RegistryKey *root) {
-        bool created = false;
-        CreateKeyPath(root, path, &created);
-        return created;
-    });
+    RegistryChange change;
+    change.path = path;
+    return RegistryFileChange(change);
 }
 
 /* RegOpenKeyA and RegCreateKeyA. With the subkey NULL or "", an open
@@ -158,20 +156,11 @@ LSTATUS WINAPI RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DW
         return status;
     /* The length argument is ignored, as the platform does: the text up to
      * its NUL is stored. */
-    RegistryValue text;
-    text.data.assign(data, strlen(data) + 1);
-    return RegistryFileChange([&](RegistryKey *root) {
-        bool changed = false;
-        RegistryKey *target = CreateKeyPath(root, path, &changed);
-        RegistryValue *value = FindValue(target, "");
-        if (value && value->type == text.type && value->data == text.data)
-            return changed;
-        if (value)
-            *value = text;
-        else
-            target->values.insert(target->values.begin(), text);
-        return true;
-    });
+    RegistryChange change;
+    change.path = path;
+    change.setsDefault = true;
+    change.data.assign(data, strlen(data) + 1);
+    return RegistryFileChange(change);
 }
 
 LSTATUS WINAPI RegCloseKey(HKEY key)

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "base/base.h"
+#include "registry/editor_text.h"
 
 namespace {
 
@@ -107,4 +108,15 @@ void HostSetRegistryFile(const char *posixPath)
 {
     g_override = posixPath ? std::optional<std::string>(posixPath) : std::nullopt;
     ForgetRegistryFileView();
+}
+
+size_t RegistryFileFault(const DecodedRegistryFile &file)
+{
+    if (file.text.empty() && file.form == REGISTRY_FILE_ANSI)
+        return 0;
+    TextCursor cursor = TextInMemory(file.text.data(), TextLength(file.text.data(), file.text.size()), 0);
+    const char *begin, *end;
+    if (!NextLine(&cursor, &begin, &end) || !IsRegistryHeader(begin, end))
+        return 1;
+    return file.faultLine;
 }

@@ -7,20 +7,21 @@
 
 #include <sys/stat.h>
 
-#include <functional>
 #include <string>
 
+#include "registry/file_encoding.h"
 #include "registry/key_tree.h"
+#include "registry/registry_edit.h"
 
 /* Whether the key at `path` exists ("" for the root, which always does) in
  * the file as it is now; when it does and `key` is not NULL, its values. */
 bool RegistryFileReadKey(const std::string &path, RegistryKey *key);
 
-/* Reads the file afresh under its lock, lets `change` edit the tree and,
- * when it says it changed something, puts the new file in place before
- * returning. ERROR_REGISTRY_CORRUPT when the file has a line that cannot
- * be read back whole: such a file is never overwritten. */
-LONG RegistryFileChange(const std::function<bool(RegistryKey *root)> &change);
+/* Reads the file afresh under its lock and, when the change is not made
+ * in it yet, puts the file with the change made in place before returning.
+ * ERROR_REGISTRY_CORRUPT when the registry editor could not read the file
+ * either (RegistryFileFault): such a file is never overwritten. */
+LONG RegistryFileChange(const RegistryChange &change);
 
 /* Shared by the reading and the writing of the file. */
 
@@ -34,6 +35,12 @@ std::string RegistryFileStamp(const struct stat &info);
 /* The whole file and its stamp; an empty text and stamp when there is no
  * file. False, with errno set, when it cannot be read. */
 bool ReadRegistryFile(const std::string &path, std::string *text, std::string *stamp);
+
+/* The line that keeps the registry editor from reading the file at all: 1
+ * for a first line that is no header it takes, the line of a fault in the
+ * UTF-16 units; 0 for a file it reads (no file, or an empty one, is read as
+ * holding nothing). */
+size_t RegistryFileFault(const DecodedRegistryFile &file);
 
 /* Tells on standard error that the file (in the state `stamp`) cannot be
  * read or written: once for each state of the file. */

@@ -33,6 +33,12 @@ void DropView(void)
     g_view = FileView();
 }
 
+bool IsUtf16File(int fd)
+{
+    unsigned char mark[2];
+    return pread(fd, mark, sizeof mark, 0) == (ssize_t)sizeof mark && mark[0] == 0xFF && mark[1] == 0xFE;
+}
+
 /* Brings the view up to the file as it is now. */
 void RefreshView(void)
 {
@@ -53,11 +59,13 @@ void RefreshView(void)
         return;
     }
     g_view.stamp = RegistryFileStamp(info);
-    size_t bad = IndexRegistryFile(g_view.fd, &g_view.index);
+    /* A file without the editor's header is read as holding nothing. */
+    const bool headerless = IndexRegistryFile(g_view.fd, &g_view.index, RegistryTextIndex::kWindow,
+                                              IsUtf16File(g_view.fd)) == 1;
     if (g_view.index.readError)
         ReportRegistryFile(path, g_view.stamp, std::string(": ") + strerror(g_view.index.readError));
-    else if (bad)
-        ReportRegistryLine(path, g_view.stamp, bad);
+    else if (headerless)
+        ReportRegistryLine(path, g_view.stamp, 1);
 }
 
 } // namespace

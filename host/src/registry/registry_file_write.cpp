@@ -1,6 +1,7 @@
-/* Saving into the file. A save writes a new file and renames it over the
- * old one under a lock on a file beside it, so that readers never see half
- * a file and two copies saving at once both keep their settings. */
+/* Saving into the file. A save writes a new file, the old one with the
+ * program's edits (registry_edit.h), and renames it over the old one under
+ * a lock on a file beside it, so that readers never see half a file and two
+ * copies saving at once both keep their settings. */
 #include "registry/registry_file.h"
 
 #include <errno.h>
@@ -13,7 +14,7 @@
 #include <unistd.h>
 
 #include "base/base.h"
-#include "registry/regedit4_text.h"
+#include "registry/registry_edit.h"
 
 namespace {
 
@@ -107,27 +108,28 @@ bool ReplaceFile(const std::string &path, const std::string &text)
     return true;
 }
 
-LONG ChangeLocked(const std::string &path, const std::function<bool(RegistryKey *root)> &change)
+LONG ChangeLocked(const std::string &path, const RegistryChange &change)
 {
-    std::string text, stamp;
-    if (!ReadRegistryFile(path, &text, &stamp)) {
+    std::string bytes, stamp;
+    if (!ReadRegistryFile(path, &bytes, &stamp)) {
         ReportRegistryFile(path, stamp, std::string(": ") + strerror(errno));
         return StoreError(errno);
     }
-    RegistryKey root;
-    size_t bad = ParseRegistryText(text.data(), text.size(), &root);
-    if (bad) {
-        ReportRegistryLine(path, stamp, bad);
+    DecodedRegistryFile file;
+    DecodeRegistryFile(bytes, &file);
+    if (size_t fault = RegistryFileFault(file)) {
+        ReportRegistryLine(path, stamp, fault);
         return ERROR_REGISTRY_CORRUPT;
     }
-    if (!change(&root))
+    std::vector<RegistryTextEdit> edits = PlanRegistryEdits(file.text, file.form == REGISTRY_FILE_UTF16, change);
+    if (edits.empty())
         return ERROR_SUCCESS;
-    return ReplaceFile(path, WriteRegistryText(root)) ? ERROR_SUCCESS : StoreError(errno);
+    return ReplaceFile(path, ApplyRegistryEdits(bytes, file.form, edits)) ? ERROR_SUCCESS : StoreError(errno);
 }
 
 } // namespace
 
-LONG RegistryFileChange(const std::function<bool(RegistryKey *root)> &change)
+LONG RegistryFileChange(const RegistryChange &change)
 {
     std::string path = WritePath(RegistryFilePath());
     if (path.empty())

@@ -8,15 +8,22 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "registry/file_encoding.h"
+
 TextCursor TextInMemory(const char *text, size_t length, size_t pos)
 {
     TextCursor cursor = { text, length, pos, 0 };
     return cursor;
 }
 
-TextCursor TextInFile(int fd, uint64_t offset, std::string *buffer, size_t chunk)
+TextCursor TextInFile(int fd, uint64_t offset, std::string *buffer, size_t chunk, bool unitsOfFile)
 {
     TextCursor cursor = { buffer->data(), 0, 0, 0 };
+    cursor.unitsOfFile = unitsOfFile;
     cursor.fd = fd;
     cursor.base = offset;
     cursor.atEnd = false;
@@ -24,6 +31,23 @@ TextCursor TextInFile(int fd, uint64_t offset, std::string *buffer, size_t chunk
     cursor.chunk = chunk;
     return cursor;
 }
+
+namespace {
+
+/* Reads up to `room` UTF-16 units of the file from unit `first` on, as
+ * characters; how many, as pread tells bytes. An odd last byte is not read. */
+ssize_t ReadUnits(int fd, char *narrow, size_t room, uint64_t first)
+{
+    static thread_local std::string bytes;
+    bytes.resize(2 * room);
+    ssize_t got = pread(fd, &bytes[0], bytes.size(), (off_t)(2 + 2 * first));
+    if (got <= 0)
+        return got;
+    NarrowUnits((const unsigned char *)bytes.data(), (size_t)got / 2, narrow);
+    return got / 2;
+}
+
+} // namespace
 
 bool ReadMore(TextCursor *cursor)
 {
@@ -41,16 +65,48 @@ bool ReadMore(TextCursor *cursor)
         buffer.resize(room);
     cursor->text = buffer.data();
     for (;;) {
-        ssize_t got = pread(cursor->fd, &buffer[kept], buffer.size() - kept, (off_t)(cursor->base + kept));
+        ssize_t got = cursor->unitsOfFile ? ReadUnits(cursor->fd, &buffer[kept], buffer.size() - kept, cursor->base + kept)
+                                          : pread(cursor->fd, &buffer[kept], buffer.size() - kept,
+                                                  (off_t)(cursor->base + kept));
         if (got < 0 && errno == EINTR)
             continue;
         cursor->error = got < 0 ? errno : 0;
         cursor->atEnd = got <= 0;
-        if (got > 0)
+        if (got > 0) {
+            if (const char *nul = (const char *)memchr(&buffer[kept], '\0', (size_t)got)) {
+                got = nul - &buffer[kept];
+                cursor->atEnd = true;
+            }
             cursor->length += (size_t)got;
+        }
         return got > 0;
     }
 }
+
+namespace {
+
+/* The first CR or LF in [from, end), or NULL: one pass for both, as a line
+ * may end at either. */
+const char *FindLineBreak(const char *from, const char *end)
+{
+#if defined(__SSE2__)
+    const __m128i lineFeed = _mm_set1_epi8('\n'), carriageReturn = _mm_set1_epi8('\r');
+    for (; end - from >= 16; from += 16) {
+        __m128i bytes = _mm_loadu_si128((const __m128i *)from);
+        int found = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
+        if (found)
+            return from + __builtin_ctz((unsigned)found);
+    }
+#endif
+    for (; from < end; ++from) {
+        if (*from == '\n' || *from == '\r')
+            return from;
+    }
+    return NULL;
+}
+
+} // namespace
 
 bool NextLine(TextCursor *cursor, const char **begin, const char **end)
 {
@@ -58,21 +114,36 @@ bool NextLine(TextCursor *cursor, const char **begin, const char **end)
     const char *stop;
     for (;;) {
         const char *from = cursor->text + cursor->pos + searched;
-        stop = (const char *)memchr(from, '\n', cursor->length - cursor->pos - searched);
-        searched = cursor->length - cursor->pos;
-        if (stop || !ReadMore(cursor))
+        const size_t left = cursor->length - cursor->pos - searched;
+        stop = FindLineBreak(from, from + left);
+        /* A CR that ends the window may be the first half of a CR LF. */
+        const bool crAtWindowEnd = stop && *stop == '\r' && stop + 1 == cursor->text + cursor->length;
+        if (stop && !(crAtWindowEnd && !cursor->atEnd))
             break;
+        searched = stop ? (size_t)(stop - cursor->text) - cursor->pos : cursor->length - cursor->pos;
+        if (!ReadMore(cursor)) {
+            stop = crAtWindowEnd ? cursor->text + cursor->pos + searched : nullptr;
+            break;
+        }
     }
     if (cursor->pos >= cursor->length)
         return false;
     const char *start = cursor->text + cursor->pos;
+    const char *windowEnd = cursor->text + cursor->length;
+    size_t lineEnd = 0;
     if (!stop)
-        stop = cursor->text + cursor->length;
-    cursor->pos = (size_t)(stop - cursor->text) + (stop < cursor->text + cursor->length ? 1 : 0);
+        stop = windowEnd;
+    else
+        lineEnd = *stop == '\r' && stop + 1 < windowEnd && stop[1] == '\n' ? 2 : 1;
+    cursor->pos = (size_t)(stop - cursor->text) + lineEnd;
     ++cursor->lineNumber;
-    if (stop > start && stop[-1] == '\r')
-        --stop;
     *begin = start;
     *end = stop;
     return true;
+}
+
+size_t TextLength(const char *text, size_t length)
+{
+    const char *nul = (const char *)memchr(text, '\0', length);
+    return nul ? (size_t)(nul - text) : length;
 }

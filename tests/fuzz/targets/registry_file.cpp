@@ -1,8 +1,9 @@
 // Fuzz target: the registry file reader. Any bytes as the file must read
 // without harm, give the same keys and values to the reader of a few keys
-// as to the whole-file parse, write back as text that reads back the same,
-// and, when the settings store loads from and saves into that file, fill
-// each field within its buffer and lose nothing that the file held.
+// as to the whole-file parse, read alike in the editor's later UTF-16 form,
+// write back as text that reads back the same, and, when the settings store
+// loads from and saves into that file, fill each field within its buffer,
+// keep the file's form and lose nothing that the file held.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,8 +21,10 @@
 #include "shortcut/settings_store.h"
 
 // The layer's own parts: the reader and writer of the file's text.
+#include "registry/file_encoding.h"
 #include "registry/key_line_index.h"
-#include "registry/regedit4_text.h"
+#include "registry/registry_file.h"
+#include "registry/editor_text.h"
 
 namespace {
 
@@ -108,11 +111,55 @@ void CheckText(const char *data, size_t size)
     FuzzCheck(WriteRegistryText(again) == written, "written text reads back the same");
 }
 
-/* The tree the file should hold after the store saved into `root`. */
-std::string WithSettings(const char *data, size_t size)
+/* The same trees, but for the data of values of the text types when
+ * `textData` is false. */
+bool SameTree(const RegistryKey &a, const RegistryKey &b, bool textData)
+{
+    if (a.values.size() != b.values.size() || a.children.size() != b.children.size())
+        return false;
+    for (size_t i = 0; i < a.values.size(); ++i) {
+        const RegistryValue &value = a.values[i], &other = b.values[i];
+        bool text = value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ;
+        if (value.name != other.name || value.type != other.type || ((textData || !text) && value.data != other.data))
+            return false;
+    }
+    for (size_t i = 0; i < a.children.size(); ++i) {
+        if (a.children[i]->name != b.children[i]->name || !SameTree(*a.children[i], *b.children[i], textData))
+            return false;
+    }
+    return true;
+}
+
+/* The later form of the same text, each character a UTF-16 unit, reads as
+ * the 8-bit form does; but for hex(1), hex(2) and hex(7), whose bytes are
+ * UTF-16 units there. */
+void CheckVersion5Form(const char *data, size_t size)
+{
+    if (size >= 2 && (unsigned char)data[0] == 0xFF && (unsigned char)data[1] == 0xFE)
+        return;
+    std::string wide = "\xFF\xFE";
+    for (size_t i = 0; i < size; ++i) {
+        WORD unit = HostCodePointFromAnsi((unsigned char)data[i]);
+        wide.push_back((char)(unit & 0xFF));
+        wide.push_back((char)(unit >> 8));
+    }
+    DecodedRegistryFile file;
+    DecodeRegistryFile(wide, &file);
+    FuzzCheck(file.faultLine == 0, "the UTF-16 form of any text is whole");
+    FuzzCheck(file.text == std::string(data, size), "the UTF-16 form reads as the same characters");
+    RegistryKey narrow, version5;
+    size_t bad = ParseRegistryText(data, size, &narrow);
+    FuzzCheck(ParseRegistryText(file.text.data(), file.text.size(), &version5, true) == bad,
+              "both forms take the same header");
+    FuzzCheck(SameTree(narrow, version5, std::string(data, size).find("hex(") == std::string::npos),
+              "both forms read the same keys and values");
+}
+
+/* The tree the file should hold after the store saved into it. */
+std::string WithSettings(const DecodedRegistryFile &file)
 {
     RegistryKey root;
-    ParseRegistryText(data, size, &root);
+    ParseRegistryText(file.text.data(), file.text.size(), &root, file.form == REGISTRY_FILE_UTF16);
     struct {
         std::string path;
         const char *text;
@@ -132,6 +179,16 @@ std::string WithSettings(const char *data, size_t size)
         value->type = REG_SZ;
         value->data = std::string(setting.text) + '\0';
     }
+    return WriteRegistryText(root);
+}
+
+/* The tree of a file, in whichever form it is. */
+std::string TreeOf(const std::string &bytes)
+{
+    DecodedRegistryFile file;
+    DecodeRegistryFile(bytes, &file);
+    RegistryKey root;
+    ParseRegistryText(file.text.data(), file.text.size(), &root, file.form == REGISTRY_FILE_UTF16);
     return WriteRegistryText(root);
 }
 
@@ -157,19 +214,23 @@ void CheckStore(const char *data, size_t size)
     std::string fault = guard.Fault({}, { APP_SCREEN_NAME, APP_KEYWORD, APP_CLIENT_PATH });
     FuzzCheck(fault.empty(), fault.c_str());
 
-    RegistryKey parsed;
-    bool whole = ParseRegistryText(data, size, &parsed) == 0;
+    DecodedRegistryFile found;
+    DecodeRegistryFile(std::string(data, size), &found);
+    const bool readable = RegistryFileFault(found) == 0;
     lstrcpyA(g_app.settings.screenName, kName);
     lstrcpyA(g_app.settings.keyword, kKeyword);
     lstrcpyA(g_app.settings.clientPath, kPath);
     SaveSettings();
 
     std::string after = Contents(file);
-    if (!whole) {
-        FuzzCheck(after == std::string(data, size), "a file not understood is never overwritten");
+    if (!readable) {
+        FuzzCheck(after == std::string(data, size), "a file the editor cannot read is never overwritten");
         return;
     }
-    FuzzCheck(after == WithSettings(data, size), "a save keeps every other key and value of the file");
+    FuzzCheck(TreeOf(after) == WithSettings(found), "a save keeps every other key and value of the file");
+    DecodedRegistryFile saved;
+    DecodeRegistryFile(after, &saved);
+    FuzzCheck(saved.form == found.form, "a save keeps the file's form");
     g_app.settings = ShortcutSettings{};
     LoadSettings();
     FuzzCheck(strcmp(g_app.settings.screenName, kName) == 0 && strcmp(g_app.settings.keyword, kKeyword) == 0 &&
@@ -182,6 +243,7 @@ void CheckStore(const char *data, size_t size)
 TOVRIK_FUZZ_TARGET(registry_file)
 {
     CheckText((const char *)data, size);
+    CheckVersion5Form((const char *)data, size);
     CheckStore((const char *)data, size);
     HostResetLayer();
     return 0;

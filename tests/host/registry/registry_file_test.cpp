@@ -19,6 +19,7 @@
 #include "shortcut/settings_store.h"
 #include "support/product_fixture.h"
 #include "support/scoped_environment.h"
+#include "support/utf16_text.h"
 
 namespace {
 
@@ -132,52 +133,35 @@ TEST_F(RegistryStore, AnExportOfTheRegistryEditorLoads)
     EXPECT_STREQ("C:\\Program Files\\AOL\\WAOL.EXE", g_app.settings.clientPath);
 }
 
-// What the editor's import does with a file made by hand; what it keeps
-// without the store understanding it survives a rewrite.
+// What the editor's import does with a file made by hand; a save keeps it
+// as it was, line for line, with the new key where the export would list it.
 TEST_F(RegistryStore, AHandMadeFileReadsAsTheEditorImportsIt)
 {
-    WriteFile("user.reg",
-              "REGEDIT4\n"
-              "; made by hand\n"
-              "[HKEY_CURRENT_USER\\Deep\\Er\\Key]\n"
-              "@=\"C:\\Program Files\\AOL\"\n"
-              "\"Named\"=\"kept\"\n"
-              "\"Count\"=dword:0000002a\n"
-              "\"Blob\"=hex:01,02,\\\n"
-              "    03\n"
-              "   [hkey_current_user\\deep\\ER]   \n"
-              "  @ = hex(1):63,61,66,e9,00\n"
-              "[HKEY_CURRENT_USER\\Other\\]\n"
-              "@=hex(2):25,00\n"
-              "@=\"later wins\"\n"
-              "[HKEY_CURRENT_USER\\DEEP\\er\\KEY]\n"
-              "\"Named\"=\"kept again\"\n");
+    const std::string before = "REGEDIT4\n"
+                               "; made by hand\n"
+                               "[HKEY_CURRENT_USER\\Deep\\Er\\Key]\n"
+                               "@=\"C:\\Program Files\\AOL\"\n"
+                               "\"Named\"=\"kept\"\n"
+                               "\"Count\"=dword:0000002a\n"
+                               "\"Blob\"=hex:01,02,\\\n"
+                               "    03\n"
+                               "   [hkey_current_user\\deep\\ER]   \n"
+                               "  @ = hex(1):63,61,66,e9,00\n";
+    const std::string after = "[HKEY_CURRENT_USER\\Other\\]\n"
+                              "@=hex(2):25,00\n"
+                              "@=\"later wins\"\n"
+                              "[HKEY_CURRENT_USER\\DEEP\\er\\KEY]\n"
+                              "\"Named\"=\"kept again\"\n";
+    WriteFile("user.reg", before + after);
     EXPECT_EQ("C:Program FilesAOL", StoredText("Deep\\Er\\Key"));
     EXPECT_EQ("caf\xe9", StoredText("deep\\er"));
     EXPECT_EQ("", StoredText("Deep"));
     EXPECT_EQ("later wins", StoredText("Other"));
 
     ASSERT_EQ(ERROR_SUCCESS, StoreText("Deep\\New", "new"));
-    EXPECT_EQ("REGEDIT4\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Deep]\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Deep\\Er]\n"
-              "@=\"caf\xe9\"\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Deep\\Er\\Key]\n"
-              "@=\"C:Program FilesAOL\"\n"
-              "\"Named\"=\"kept again\"\n"
-              "\"Count\"=dword:0000002a\n"
-              "\"Blob\"=hex:01,02,03\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Deep\\New]\n"
-              "@=\"new\"\n"
-              "\n"
-              "[HKEY_CURRENT_USER\\Other]\n"
-              "@=\"later wins\"\n"
-              "\n",
-              ReadFile("user.reg"));
+    EXPECT_EQ(before + "\n[HKEY_CURRENT_USER\\Deep\\New]\n@=\"new\"\n\n" + after, ReadFile("user.reg"));
+    ASSERT_EQ(ERROR_SUCCESS, StoreText("Other", "set again"));
+    EXPECT_NE(std::string::npos, ReadFile("user.reg").find("@=hex(2):25,00\n@=\"set again\"\n["));
 }
 
 TEST_F(RegistryStore, OtherValueTypesAreKept)
@@ -189,11 +173,13 @@ TEST_F(RegistryStore, OtherValueTypesAreKept)
     EXPECT_EQ("REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n@=hex(2):25,00\n\"Raw\"=hex(1):61,00,62\n"
               "\"Empty\"=hex:\n\"Big\"=hex(7):61,00,00\n\n[HKEY_CURRENT_USER\\L]\n@=\"x\"\n\n",
               ReadFile("user.reg"));
+    ASSERT_EQ(ERROR_SUCCESS, StoreText("K", "text"));
+    EXPECT_NE(std::string::npos, ReadFile("user.reg").find("[HKEY_CURRENT_USER\\K]\n@=\"text\"\n\"Raw\"=hex(1):61,00,62\n"));
 }
 
 // A file edited by hand out of the written order, larger than what is read
 // of it at a time and without lines for the keys above its values, is
-// still read right, and the next save puts it back in order.
+// still read right, and a save changes the one line of the value it sets.
 TEST_F(RegistryStore, AFileOutOfOrderIsReadWhole)
 {
     std::vector<std::string> names;
@@ -219,15 +205,17 @@ TEST_F(RegistryStore, AFileOutOfOrderIsReadWhole)
     EXPECT_EQ("<missing>", StoredText("AO\\Filler3000"));
 
     ASSERT_EQ(ERROR_SUCCESS, StoreText("AO\\Copy0", "first"));
-    std::string sorted = ReadFile("user.reg");
-    EXPECT_LT(sorted.find("\\Copy0]"), sorted.find("\\Copy1]"));
-    EXPECT_LT(sorted.find("\\Copy1]"), sorted.find("\\Copy10]"));
-    EXPECT_LT(sorted.find("\\Copy19]"), sorted.find("\\Copy2]"));
+    std::string edited = text;
+    const std::string old = "@=\"Copy0 again\"";
+    edited.replace(edited.find(old), old.size(), "@=\"first\"");
+    EXPECT_EQ(edited, ReadFile("user.reg"));
     for (const std::string &name : names)
         EXPECT_EQ(name == "Copy0" ? "first" : name + " again", StoredText("AO\\" + name));
 }
 
-TEST_F(RegistryStore, AFileNotUnderstoodIsReadAsFarAsItGoesAndNeverOverwritten)
+// Lines the editor cannot read cost only themselves, as on import; a save
+// goes into such a file and leaves them as they were.
+TEST_F(RegistryStore, LinesTheEditorPassesOverStayAndDoNotStopASave)
 {
     const std::string text = "REGEDIT4\n"
                              "\n"
@@ -240,6 +228,7 @@ TEST_F(RegistryStore, AFileNotUnderstoodIsReadAsFarAsItGoesAndNeverOverwritten)
                              "[HKEY_CURRENT_USER\\America Online\\STOCKS\\Name]\n"
                              "@=\"Joe\n"
                              "[HKEY_LOCAL_MACHINE\\Software]\n"
+                             "@=\"elsewhere\"\n"
                              "[HKEY_CURRENT_USER\\America Online\\News\\Name]\n"
                              "@=\"Ann\"\n";
     WriteFile("user.reg", text);
@@ -249,27 +238,104 @@ TEST_F(RegistryStore, AFileNotUnderstoodIsReadAsFarAsItGoesAndNeverOverwritten)
     EXPECT_EQ("", StoredText("America Online\\STOCKS\\Keyword"));
     EXPECT_EQ("", StoredText("America Online\\STOCKS\\Name"));
     EXPECT_EQ("Ann", StoredText("America Online\\News\\Name"));
-    EXPECT_EQ(ERROR_REGISTRY_CORRUPT, StoreText("America Online\\STOCKS\\Name", "Joe"));
+    EXPECT_EQ(ERROR_SUCCESS, StoreText("America Online\\STOCKS\\Name", "Joe"));
     HKEY key = NULL;
-    EXPECT_EQ(ERROR_REGISTRY_CORRUPT, RegCreateKeyA(HKEY_CURRENT_USER, "New", &key));
-    EXPECT_EQ(NULL, key);
-    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CURRENT_USER, "New", &key));
+    EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
 
-    EXPECT_EQ(text, ReadFile("user.reg"));
-    EXPECT_NE(0, access((RegistryFile() + ".new").c_str(), F_OK));
-    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
-    EXPECT_NE(std::string::npos, said.find(RegistryFile() + ":7:")) << said;
+    EXPECT_EQ("Joe", StoredText("America Online\\STOCKS\\Name"));
+    std::string edited = text;
+    const std::string name = "STOCKS\\Name]\n";
+    edited.insert(edited.find(name) + name.size(), "@=\"Joe\"\n");
+    EXPECT_EQ(edited + "\n[HKEY_CURRENT_USER\\New]\n\n", ReadFile("user.reg"));
 }
 
-TEST_F(RegistryStore, AFileOfAnotherKindIsNotOverwritten)
+// The editor's later form, as `regedit /e` writes it on Windows: UTF-16 with
+// its byte order mark, CR LF. The program reads its settings in its code
+// page; a save adds its lines in the file's own form and keeps every other
+// byte, letters outside the code page included.
+TEST_F(RegistryStore, AVersion5FileIsReadAndSavedInItsOwnForm)
 {
-    const std::string text = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\K]\n@=\"v\"\n";
+    const std::u16string head = u"Windows Registry Editor Version 5.00\r\n"
+                                u"\r\n"
+                                u"; exported\r\n"
+                                u"[HKEY_CURRENT_USER\\America Online]\r\n"
+                                u"\r\n";
+    const std::u16string path = u"[HKEY_CURRENT_USER\\America Online\\Path]\r\n"
+                                u"@=\"C:\\\\Programme Fran\u00e7ais\\\\WAOL.EXE\"\r\n"
+                                u"\r\n";
+    const std::u16string tail = u"[HKEY_CURRENT_USER\\America Online\\\u0141\u00f3d\u017a]\r\n"
+                                u"\r\n"
+                                u"[HKEY_CURRENT_USER\\America Online\\\u0141\u00f3d\u017a\\Keyword]\r\n"
+                                u"@=\"Caf\u00e9 \u20ac \u0141\"\r\n"
+                                u"\r\n";
+    WriteFile("user.reg", Utf16File(head + path + tail));
+    EXPECT_EQ("C:\\Programme Fran\xe7" "ais\\WAOL.EXE", StoredText("America Online\\Path"));
+    EXPECT_EQ("Caf\xe9 \x80 ?", StoredText("America Online\\?\xf3" "d?\\Keyword"));
+
+    ASSERT_EQ(ERROR_SUCCESS, StoreText("America Online\\NEWS\\Keyword", "Caf\xe9 \x80\nline"));
+    EXPECT_EQ(Utf16File(head + u"[HKEY_CURRENT_USER\\America Online\\NEWS]\r\n"
+                               u"\r\n"
+                               u"[HKEY_CURRENT_USER\\America Online\\NEWS\\Keyword]\r\n"
+                               u"@=\"Caf\u00e9 \u20ac\\nline\"\r\n"
+                               u"\r\n" +
+                        path + tail),
+              ReadFile("user.reg"));
+    EXPECT_EQ("Caf\xe9 \x80\nline", StoredText("America Online\\NEWS\\Keyword"));
+}
+
+// The same settings in the two forms read alike.
+TEST_F(RegistryStore, BothFormsOfTheSameSettingsReadAlike)
+{
+    const std::string body = "\r\n[HKEY_CURRENT_USER\\America Online\\Path]\r\n@=\"C:\\\\AOL\\\\WAOL.EXE\"\r\n"
+                             "[HKEY_CURRENT_USER\\America Online\\STOCKS\\Name]\r\n@=\"Jos\xe9\"\r\n"
+                             "[HKEY_CURRENT_USER\\America Online\\STOCKS\\Keyword]\r\n@=\"a\\nb\"\r\n"
+                             "[-HKEY_CURRENT_USER\\America Online\\Gone]\r\n";
+    const char *const paths[] = { "America Online\\Path", "America Online\\STOCKS\\Name",
+                                  "america online\\stocks\\KEYWORD", "America Online\\Gone", "America Online" };
+    WriteFile("user.reg", "REGEDIT4\r\n" + body);
+    std::vector<std::string> inRegedit4;
+    for (const char *path : paths)
+        inRegedit4.push_back(StoredText(path));
+    std::u16string wide = u"Windows Registry Editor Version 5.00\r\n";
+    for (unsigned char c : body)
+        wide.push_back(c == 0xe9 ? u'\u00e9' : (char16_t)c);
+    WriteFile("user.reg", Utf16File(wide));
+    for (size_t i = 0; i < sizeof paths / sizeof paths[0]; ++i)
+        EXPECT_EQ(inRegedit4[i], StoredText(paths[i])) << paths[i];
+    EXPECT_EQ("Jos\xe9", inRegedit4[1]);
+    EXPECT_EQ("a\nb", inRegedit4[2]);
+}
+
+// Comments of either kind and CR line ends, as people and other editors
+// leave them: read as the editor reads them, and a save keeps them.
+TEST_F(RegistryStore, CommentsAndCrLineEndsAreReadAndKeptBySaves)
+{
+    const std::string text = "REGEDIT4\r\r# my shortcuts\r[HKEY_CURRENT_USER\\America Online\\Path]\r"
+                             "  ; where the client is\r@=\"C:\\\\WAOL.EXE\" ; found by hand\r";
+    WriteFile("user.reg", text);
+    EXPECT_EQ("C:\\WAOL.EXE", StoredText("America Online\\Path"));
+    ASSERT_EQ(ERROR_SUCCESS, StoreText("America Online\\STOCKS\\Keyword", "Stocks"));
+    EXPECT_EQ(text + "\r[HKEY_CURRENT_USER\\America Online\\STOCKS]\r\r"
+                     "[HKEY_CURRENT_USER\\America Online\\STOCKS\\Keyword]\r@=\"Stocks\"\r\r",
+              ReadFile("user.reg"));
+    EXPECT_EQ("Stocks", StoredText("America Online\\STOCKS\\Keyword"));
+}
+
+// A file whose first line is no header of the editor's imports nothing there,
+// and is never overwritten.
+TEST_F(RegistryStore, AFileWithoutTheEditorsHeaderIsNotOverwritten)
+{
+    const std::string text = "REGEDIT4 \n\n[HKEY_CURRENT_USER\\K]\n@=\"v\"\n";
     WriteFile("user.reg", text);
     testing::internal::CaptureStderr();
-    EXPECT_EQ("v", StoredText("K"));
+    EXPECT_EQ("<missing>", StoredText("K"));
     EXPECT_EQ(ERROR_REGISTRY_CORRUPT, StoreText("K", "w"));
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(text, ReadFile("user.reg"));
+    EXPECT_NE(0, access((RegistryFile() + ".new").c_str(), F_OK));
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
     EXPECT_NE(std::string::npos, said.find(RegistryFile() + ":1:")) << said;
 }
 

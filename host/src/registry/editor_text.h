@@ -1,0 +1,122 @@
+/* The registry editor's text, in either of its forms (file_encoding.h):
+ * read as the editor imports it, written as it exports it, so that a file
+ * can go back and forth between the editor and the program. */
+#ifndef TOVRIK_HOST_SRC_REGISTRY_EDITOR_TEXT_H
+#define TOVRIK_HOST_SRC_REGISTRY_EDITOR_TEXT_H
+
+#include <stdint.h>
+
+#include <string>
+
+#include "registry/key_tree.h"
+#include "registry/text_window.h"
+
+/* Reads the text into `root` as the editor imports it: missing levels are
+ * created, a repeated key adds to the first, a later value replaces an
+ * earlier one, "[-...]" and "=-" delete a key (with all below it) and a
+ * value, and a line the editor cannot read is passed over. `wide` tells the
+ * text of a UTF-16 file. Returns 1 when the first line is no header the
+ * editor takes, and nothing is read; else 0. */
+size_t ParseRegistryText(const char *text, size_t length, RegistryKey *root, bool wide = false);
+
+/* The text of the whole tree, keys depth-first, siblings by upper-cased
+ * name, as the editor exports it in its REGEDIT4 form. */
+std::string WriteRegistryText(const RegistryKey &root);
+
+/* Whether the editor writes the value as quoted text in its REGEDIT4 form: a
+ * REG_SZ with one NUL, at its end, and no line break. */
+bool IsQuotableText(const RegistryValue &value);
+
+/* Appends a value's line (or lines, for a long hex list) as the editor
+ * exports it, each ended with `lineEnd`. With `escapeLineBreaks`, as in the
+ * later form, a text with line breaks is quoted with \n and \r in them;
+ * else it is written as hex(1). */
+void AppendValueLine(std::string *out, const RegistryValue &value, const char *lineEnd, bool escapeLineBreaks);
+
+/* ---- The line rules, for readers that walk the text their own way ---- */
+
+/* Whether the line is a header the editor takes first: after blanks,
+ * exactly REGEDIT4 or the later form's "Windows Registry Editor Version
+ * 5.00", nothing after it. */
+bool IsRegistryHeader(const char *begin, const char *end);
+
+/* Whether the next line that is not blank starts with '['. */
+bool StartsKeyLine(TextCursor *cursor);
+
+/* Told of each value line the editor takes, with where its lines start and
+ * where the next line starts (offsets from the start of the text). */
+typedef void (*ValueLineSeen)(const RegistryValue &value, bool remove, uint64_t begin, uint64_t next,
+                              void *context);
+
+/* Value lines and every other line up to the next line that starts with
+ * '['. Values go into `key` when it is not NULL, and to `seen` when it is;
+ * without a key line above them (`underKey`) they go nowhere. */
+void ParseValueLines(TextCursor *cursor, bool underKey, RegistryKey *key, ValueLineSeen seen = NULL,
+                     void *context = NULL);
+
+/* What a line that starts with '[' does. */
+enum KeyLine {
+    KEY_LINE_IGNORED,     /* no ']', or a blank after '[': the key before stays */
+    KEY_LINE_OPENS,       /* a key of HKEY_CURRENT_USER, its values follow */
+    KEY_LINE_DELETES,     /* "[-HKEY_CURRENT_USER\...]": the key and all below it */
+    KEY_LINE_CLOSES,      /* another root, a path that names no key, or a
+                             deletion of nothing: values after it go nowhere */
+    KEY_LINE_ENDS_IMPORT, /* a deletion of a whole root or of an unknown one */
+};
+
+/* The kind of the key line and, for one that opens or deletes a key of
+ * HKEY_CURRENT_USER, its path without the root (empty for the root itself):
+ * the name runs to the last ']', backslashes together count as one and
+ * those at the end for none. The path is a part of the line, or of
+ * `scratch` where it had to be mended. */
+KeyLine ParseKeyLine(const char *begin, const char *end, std::string *scratch, const char **path, size_t *length);
+
+/* Reads the text as the editor imports it, from its start (`header`) or
+ * from a key line. `section(path, length, line, remove)` is told of each
+ * key line that opens or deletes a key, with where that line starts, and
+ * gives the key its values go in, or NULL to read them without keeping
+ * them. Returns 1 when the header is not one the editor takes, and reads
+ * nothing; else 0. */
+template <typename OnSection>
+size_t ReadRegistryLines(TextCursor *cursor, bool header, OnSection section, ValueLineSeen seen = NULL,
+                         void *context = NULL)
+{
+    const char *begin, *end;
+    if (header && NextLine(cursor, &begin, &end) && !IsRegistryHeader(begin, end))
+        return 1;
+    std::string scratch;
+    const char *path = NULL;
+    size_t pathLength = 0;
+    bool underKey = false;
+    RegistryKey *key = NULL;
+    while (!cursor->stop && !cursor->ended) {
+        ParseValueLines(cursor, underKey, key, seen, context);
+        uint64_t line = cursor->base + cursor->pos;
+        if (cursor->stop || cursor->ended || !NextLine(cursor, &begin, &end))
+            break;
+        switch (ParseKeyLine(begin, end, &scratch, &path, &pathLength)) {
+        case KEY_LINE_IGNORED:
+            break;
+        case KEY_LINE_OPENS:
+            underKey = true;
+            key = section(path, pathLength, line, false);
+            break;
+        case KEY_LINE_DELETES:
+            section(path, pathLength, line, true);
+            underKey = false;
+            key = NULL;
+            break;
+        case KEY_LINE_CLOSES:
+            underKey = false;
+            key = NULL;
+            break;
+        case KEY_LINE_ENDS_IMPORT:
+            cursor->ended = true;
+            cursor->endedAt = line;
+            break;
+        }
+    }
+    return 0;
+}
+
+#endif /* TOVRIK_HOST_SRC_REGISTRY_EDITOR_TEXT_H */
