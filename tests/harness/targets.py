@@ -298,15 +298,11 @@ class WineTarget(InWinePrefix, Target):
     def display(self):
         return self.prefix.display
 
-    @staticmethod
-    def _dos(posix_path):
-        return "Z:" + posix_path.replace("/", "\\")
-
     def prepare(self, scenario, expand):
         # One import clears what the last scenario left and seeds this one.
         seed = os.path.join(self.work, "seed.reg")
         self.write_seed(seed, scenario, expand, replace=True)
-        self.prefix.wine("regedit", "/S", self._dos(seed))
+        self.prefix.import_registry(seed)
         for client in scenario.clients:
             self.place(self.client, client)
         for folder in scenario.hidden:
@@ -323,7 +319,7 @@ class WineTarget(InWinePrefix, Target):
         export = os.path.join(self.work, "export.reg")
         if os.path.exists(export):
             os.remove(export)
-        done = self.prefix.wine("reg", "export", SETTINGS_ROOT, self._dos(export), "/y", check=False)
+        done = self.prefix.wine("reg", "export", SETTINGS_ROOT, self.prefix.dos(export), "/y", check=False)
         if done.returncode != 0:
             return {}
         with open(export, encoding="utf-16") as exported:
@@ -336,7 +332,7 @@ class WineTarget(InWinePrefix, Target):
 
     def run(self, run, expected_starts):
         log = self.next_log()
-        env = {**self.prefix.env, "STAND_IN_CLIENT_LOG": self._dos(log)}
+        env = {**self.prefix.env, "STAND_IN_CLIENT_LOG": self.prefix.dos(log)}
         process = subprocess.Popen([self.prefix.loader, self.copy_path(run.copy)], env=env, cwd=self.work,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         sheets = []
