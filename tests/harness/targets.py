@@ -2,9 +2,11 @@
 host program over a registry file and a folder as drive C:, and tovrik.exe
 under Wine in a fresh prefix on a private X display."""
 
+import atexit
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -135,6 +137,17 @@ class Target:
         work, self.work = self.work, None
         if work and not os.environ.get("TOVRIK_E2E_KEEP"):
             shutil.rmtree(work, ignore_errors=True)
+
+    def stop_when_ended(self):
+        """Has the target stopped however the run ends, stopped from outside
+        too, so that Xvfb and the wine server never outlive it."""
+        def stop_and_exit(number, _frame):
+            self.stop()
+            os._exit(128 + number)
+
+        atexit.register(self.stop)
+        for stop_signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(stop_signal, stop_and_exit)
 
     def copy_path(self, copy):
         path = os.path.join(self.work, "links", copy)
