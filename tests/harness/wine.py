@@ -153,7 +153,12 @@ class WinePrefix:
     def export_registry(self, key, path):
         """Writes `key` and all below it to `path` as the registry editor
         exports them: in its UTF-16 form."""
-        self.wine("regedit", "/E", self.dos(path), key)
+        if os.path.exists(path):
+            os.remove(path)
+        done = self.wine("regedit", "/E", self.dos(path), key)
+        # regedit ends with 0 also when it cannot open the key, and writes nothing.
+        if not os.path.exists(path):
+            raise RuntimeError(f"regedit /E {key} wrote nothing: {done.stdout}")
 
     def map_drive(self, letter, folder):
         """Makes `folder` drive `letter`: of the prefix."""
