@@ -73,6 +73,12 @@ if(TARGET e2e_win64_programs)
   add_harness_test(e2e_host_wine64 test_scenarios host-wine --wine ${TOVRIK_WINE64} --bits 64
     --program $<TARGET_FILE:tovrik> --client ${e2e_out}/win64/stand_in_client.exe)
   set_tests_properties(e2e_host_wine64 PROPERTIES LABELS "e2e;host;wine" TIMEOUT 600 SKIP_RETURN_CODE 77)
+  # Settings moved both ways: the registry editor's export from the prefix
+  # as the host program's settings file, and the file it saved imported back.
+  add_harness_test(e2e_settings_exchange_wine64 test_settings_exchange --wine ${TOVRIK_WINE64}
+    --program $<TARGET_FILE:tovrik> --client ${e2e_out}/win64/stand_in_client.exe)
+  set_tests_properties(e2e_settings_exchange_wine64 PROPERTIES LABELS "e2e;host;wine" TIMEOUT 600
+                       SKIP_RETURN_CODE 77)
 endif()
 
 # The host layer's conformance tables, built for x86-64 Windows by the preset

@@ -2,9 +2,11 @@
 host program over a registry file and a folder as drive C:, and tovrik.exe
 under Wine in a fresh prefix on a private X display."""
 
+import atexit
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -138,6 +140,17 @@ class Target:
         work, self.work = self.work, None
         if work and not os.environ.get("TOVRIK_E2E_KEEP"):
             shutil.rmtree(work, ignore_errors=True)
+
+    def stop_when_ended(self):
+        """Has the target stopped however the run ends, stopped from outside
+        too, so that Xvfb and the wine server never outlive it."""
+        def stop_and_exit(number, _frame):
+            self.stop()
+            os._exit(128 + number)
+
+        atexit.register(self.stop)
+        for stop_signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            signal.signal(stop_signal, stop_and_exit)
 
     def copy_path(self, copy):
         path = os.path.join(self.work, "links", copy)
@@ -301,15 +314,11 @@ class WineTarget(InWinePrefix, Target):
     def display(self):
         return self.prefix.display
 
-    @staticmethod
-    def _dos(posix_path):
-        return "Z:" + posix_path.replace("/", "\\")
-
     def prepare(self, scenario, expand):
         # One import clears what the last scenario left and seeds this one.
         seed = os.path.join(self.work, "seed.reg")
         self.write_seed(seed, scenario, expand, replace=True)
-        self.prefix.wine("regedit", "/S", self._dos(seed))
+        self.prefix.import_registry(seed)
         for client in scenario.clients:
             self.place(self.client, client)
         for folder in scenario.hidden:
@@ -326,7 +335,7 @@ class WineTarget(InWinePrefix, Target):
         export = os.path.join(self.work, "export.reg")
         if os.path.exists(export):
             os.remove(export)
-        done = self.prefix.wine("reg", "export", SETTINGS_ROOT, self._dos(export), "/y", check=False)
+        done = self.prefix.wine("reg", "export", SETTINGS_ROOT, self.prefix.dos(export), "/y", check=False)
         if done.returncode != 0:
             return {}
         with open(export, encoding="utf-16") as exported:
@@ -339,7 +348,7 @@ class WineTarget(InWinePrefix, Target):
 
     def run(self, run, expected_starts):
         log = self.next_log()
-        env = {**self.prefix.env, "STAND_IN_CLIENT_LOG": self._dos(log)}
+        env = {**self.prefix.env, "STAND_IN_CLIENT_LOG": self.prefix.dos(log)}
         process = subprocess.Popen([self.prefix.loader, self.copy_path(run.copy)], env=env, cwd=self.work,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         sheets = []

@@ -13,12 +13,10 @@ code 77; any other failure of Wine fails it.
 """
 
 import argparse
-import atexit
 import getpass
 import os
 import pwd
 import re
-import signal
 import sys
 import unittest
 
@@ -170,16 +168,8 @@ def main():
             parser.error("the wine target needs --probe")
         ScenarioTest.target = targets.WineTarget(options.program, options.client, options.probe,
                                                  options.screenshots, options.wine, options.bits)
-    # Xvfb and the wine server go also when the run is stopped from outside.
-    atexit.register(ScenarioTest.target.stop)
-    for stop_signal in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-        signal.signal(stop_signal, _stop_and_exit)
+    ScenarioTest.target.stop_when_ended()
     unittest.main(argv=[sys.argv[0], "-v", *rest])
-
-
-def _stop_and_exit(number, _frame):
-    ScenarioTest.target.stop()
-    os._exit(128 + number)
 
 
 if __name__ == "__main__":

@@ -140,6 +140,27 @@ class WinePrefix:
         assert dos_path[:3].upper() == "C:\\"
         return os.path.join(self.path, "drive_c", *dos_path[3:].split("\\"))
 
+    @staticmethod
+    def dos(posix_path):
+        """How a program in the prefix names a file of this machine: on
+        drive Z:, which is the root folder in every prefix Wine makes."""
+        return "Z:" + posix_path.replace("/", "\\")
+
+    def import_registry(self, path):
+        """Imports the registry editor file at `path`, as a double click on
+        it would, without asking."""
+        self.wine("regedit", "/S", self.dos(path))
+
+    def export_registry(self, key, path):
+        """Writes `key` and all below it to `path` as the registry editor
+        exports them: in its UTF-16 form."""
+        if os.path.exists(path):
+            os.remove(path)
+        done = self.wine("regedit", "/E", self.dos(path), key)
+        # regedit ends with 0 also when it cannot open the key, and writes nothing.
+        if not os.path.exists(path):
+            raise RuntimeError(f"regedit /E {key} wrote nothing: {done.stdout}")
+
     def map_drive(self, letter, folder):
         """Makes `folder` drive `letter`: of the prefix."""
         os.symlink(folder, os.path.join(self.path, "dosdevices", letter.lower() + ":"))
