@@ -97,6 +97,14 @@ if(TOVRIK_SHEET_WINDOW)
   add_dependencies(tovrik tovrik_sheet_window)
 endif()
 
+# tovrik-shortcut: a copy and a desktop entry for each shortcut, its name
+# checked by the program's own start-up code and layer.
+add_executable(tovrik_shortcut ${CMAKE_SOURCE_DIR}/tools/tovrik_shortcut.cpp)
+set_target_properties(tovrik_shortcut PROPERTIES OUTPUT_NAME tovrik-shortcut)
+target_link_libraries(tovrik_shortcut PRIVATE tovrik_product tovrik_host_control)
+target_link_options(tovrik_shortcut PRIVATE ${TOVRIK_PROGRAM_LINK_OPTIONS})
+tovrik_warnings(tovrik_shortcut)
+
 # A stand-in for the client program: records the command line it was given.
 add_executable(stand_in_client ${CMAKE_SOURCE_DIR}/tools/stand_in_client.cpp)
 tovrik_warnings(stand_in_client)
