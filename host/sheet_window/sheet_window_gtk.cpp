@@ -530,6 +530,8 @@ void Run(const HostSheetWindowCalls *calls)
 {
     g_window = SheetWindow();
     g_window.calls = calls;
+    /* Building and showing change the notebook's page: the sheet's own. */
+    g_window.syncing = true;
     GtkWidget *window = BuildWindow();
     gtk_widget_show_all(window);
     Sync();
