@@ -20,12 +20,15 @@ def wait_until(condition, timeout, interval=0.05, what="condition"):
 
 
 class Display:
-    """An Xvfb server on a display number of its own choosing."""
+    """An Xvfb server on a display number of its own choosing. It does not
+    reset when its last client leaves, which would refuse a program that
+    connects meanwhile: between two xdotool calls, say."""
 
     def __init__(self):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         try:
