@@ -243,12 +243,22 @@ class HostTarget(Target):
             return {}
 
 
-def keys_to_field(focused, field):
-    """The keys from the field at `focused` in tab order to `field`, and
-    where the focus is then. A field reached by Tab has its whole text
-    selected, as the first one has when the sheet opens."""
-    steps = list(FIELD_IDS).index(field) - focused
-    return (["Tab"] * steps if steps > 0 else ["shift+Tab"] * -steps), focused + steps
+def action_keys(action, focused):
+    """The keys that begin a sheet action (see scenarios.Sheet) with the
+    focus on the field at `focused` in tab order (-1: the tabs), and where
+    the focus is then. A field reached by Tab has its whole text selected,
+    as the first one has when the sheet opens."""
+    if action == "ok":
+        return ["Return"], focused
+    if action == "cancel":
+        return ["Escape"], focused
+    if action == "info_page":
+        # Before the first field in tab order come the tabs.
+        return ["shift+Tab"] * (focused + 1) + ["Right"], -1
+    if action[0] in FIELD_IDS:
+        steps = list(FIELD_IDS).index(action[0]) - focused
+        return (["Tab"] * steps if steps > 0 else ["shift+Tab"] * -steps), focused + steps
+    return [], focused
 
 
 def save_picture(display, window, folder, name):
@@ -322,19 +332,11 @@ class HostWindowTarget(HostTarget):
         cancelled, and the scenario sees that it was shown."""
         focused = 0
         for action in sheet.actions if sheet else ("cancel",):
-            if action == "ok":
-                self.display.press(window, "Return")
-            elif action == "cancel":
-                self.display.press(window, "Escape")
-            elif action == "info_page":
-                # Before the first field in tab order come the tabs.
-                self.display.press(window, *["shift+Tab"] * (focused + 1), "Right")
-                focused = -1
-            elif action[0] == "screenshot":
+            keys, focused = action_keys(action, focused)
+            self.display.press(window, *keys)
+            if action[0] == "screenshot":
                 save_picture(self.display, window, self.screenshots, "window-" + action[1])
             elif action[0] in FIELD_IDS:
-                keys, focused = keys_to_field(focused, action[0])
-                self.display.press(window, *keys)
                 if action[1]:
                     self.display.type(window, action[1])
                 else:
@@ -480,20 +482,15 @@ class WineTarget(InWinePrefix, Target):
                                          what="the settings page"))
         focused = 0  # the sheet opens with the focus in the first field
         for action in sheet.actions:
-            if action == "ok":
-                self.display.press(window, "Return")
-            elif action == "cancel":
-                self.display.press(window, "Escape")
-            elif action == "info_page":
-                # Before the first field in tab order come the tabs.
-                self.display.press(window, *["shift+Tab"] * (focused + 1), "Right")
+            keys, focused = action_keys(action, focused)
+            if keys:
+                self.display.press(window, *keys)
+            if action == "info_page":
                 sheets.append(desktop.wait_until(lambda: page_ready(1, INFO_PAGE[0][2]), 15,
                                                  what="the information page"))
             elif action[0] == "screenshot":
                 save_picture(self.display, window, self.screenshots, action[1])
             elif action[0] in FIELD_IDS:
-                keys, focused = keys_to_field(focused, action[0])
-                self.display.press(window, *keys)
                 if action[1]:
                     self._type_into(window, FIELD_IDS[action[0]], action[1])
                 else:

@@ -412,6 +412,9 @@ class AShortcutOnTheDesktop(unittest.TestCase):
         window = desktop.wait_until(lambda: display.find_window(TITLE), WAIT, 0.01, what="the shortcut's window")
         shown = time.monotonic() - launched
         print(f"\nfrom gtk-launch to the window shown: {shown * 1000:.0f} ms", file=sys.stderr)
+        icon = subprocess.run(["xprop", "-display", display.name, "-id", window, "_NET_WM_ICON"],
+                              capture_output=True, text=True)
+        self.assertIn("Icon (32 x 32)", icon.stdout, "the window takes the program's icon")
         display.press(window, "Return")
         started = work.started(1)
         self.assertEqual(started, [f"{PROGRAM}{user_switch()} -u{DEFAULT_ADDRESS}"])
