@@ -36,6 +36,9 @@ struct SheetWindow {
     GtkWidget *notebook = nullptr;
     std::vector<PageWidgets> pages;
     std::vector<GtkWidget *> buttons;
+    /* Letters come through the desktop's input method: dead keys and
+     * compose sequences give one letter. */
+    GtkIMContext *input = nullptr;
     bool syncing = false; /* the window being set from the sheet, not by the user */
     guint pendingSync = 0;
 };
@@ -354,6 +357,16 @@ void TypeOrBeep(const char *text)
     Sync();
 }
 
+void OnLetters(GtkIMContext *, const gchar *text, gpointer)
+{
+    TypeOrBeep(text);
+}
+
+gboolean OnKeyReleased(GtkWidget *, GdkEventKey *event, gpointer)
+{
+    return gtk_im_context_filter_keypress(g_window.input, event);
+}
+
 /* Every key goes to the sheet first; only Alt's keys are left to GTK, for
  * the buttons' underlined letters. */
 gboolean OnKeyPressed(GtkWidget *, GdkEventKey *event, gpointer)
@@ -377,12 +390,8 @@ gboolean OnKeyPressed(GtkWidget *, GdkEventKey *event, gpointer)
             nullptr);
         return TRUE;
     }
-    gunichar letter = gdk_keyval_to_unicode(event->keyval);
-    if (!(modifiers & GDK_CONTROL_MASK) && letter >= 0x20 && !(letter >= 0x7F && letter < 0xA0)) {
-        char text[8] = "";
-        text[g_unichar_to_utf8(letter, text)] = '\0';
-        TypeOrBeep(text);
-    }
+    if (!(modifiers & GDK_CONTROL_MASK))
+        gtk_im_context_filter_keypress(g_window.input, event);
     return TRUE;
 }
 
@@ -510,7 +519,24 @@ GtkWidget *BuildWindow(void)
         gtk_container_add(GTK_CONTAINER(row), button);
         g_window.buttons.push_back(button);
     }
+    g_window.input = gtk_im_multicontext_new();
+    g_signal_connect(g_window.input, "commit", G_CALLBACK(OnLetters), nullptr);
+    g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget *realized, gpointer) {
+                         gtk_im_context_set_client_window(g_window.input, gtk_widget_get_window(realized));
+                     }),
+                     nullptr);
+    g_signal_connect(window, "focus-in-event", G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer) -> gboolean {
+                         gtk_im_context_focus_in(g_window.input);
+                         return FALSE;
+                     }),
+                     nullptr);
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer) -> gboolean {
+                         gtk_im_context_focus_out(g_window.input);
+                         return FALSE;
+                     }),
+                     nullptr);
     g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPressed), nullptr);
+    g_signal_connect(window, "key-release-event", G_CALLBACK(OnKeyReleased), nullptr);
     g_signal_connect(window, "delete-event", G_CALLBACK(OnClose), nullptr);
     return window;
 }
@@ -540,6 +566,8 @@ void Run(const HostSheetWindowCalls *calls)
         gtk_main();
     if (g_window.pendingSync)
         g_source_remove(g_window.pendingSync);
+    gtk_im_context_set_client_window(g_window.input, nullptr);
+    g_object_unref(g_window.input);
     gtk_widget_destroy(window);
     /* Off the screen before the client starts. */
     while (gtk_events_pending())
