@@ -236,7 +236,8 @@ class WhereTheSheetShows(unittest.TestCase):
         ("", "closed", False, "standard input is closed, and no display is named \\(DISPLAY or WAYLAND_DISPLAY\\)"),
         ("window", "pipe", True, "window"),
         ("window", "terminal", True, "window"),
-        ("window", "null", False, "no terminal, and no display is named \\(DISPLAY or WAYLAND_DISPLAY\\)"),
+        ("window", "terminal", False, "TOVRIK_SHEET names the window, and no display is named \\(DISPLAY or "
+                                      "WAYLAND_DISPLAY\\)"),
         ("terminal", "null", True, "standard input is not a terminal"),
         ("terminal", "pipe", True, "standard input is not a terminal"),
         ("script", "terminal", True, "script"),

@@ -27,6 +27,7 @@ struct SheetInputs {
     bool hasScript = false;
     std::string script;
     StandardInput standardInput = STANDARD_INPUT_UNATTACHED;
+    bool wayNamed = false; /* by TOVRIK_SHEET, for the sheet that opens */
 };
 
 SheetInputs g_inputs;
@@ -105,9 +106,11 @@ HostSheetInput HostChooseSheetInput(void)
     if (g_inputs.standardInput == STANDARD_INPUT_UNATTACHED)
         return HOST_SHEET_INPUT_NONE;
     const char *named = getenv("TOVRIK_SHEET");
+    g_inputs.wayNamed = false;
     if (named && *named) {
         HostSheetInput input = NamedInput(named);
-        if (input != HOST_SHEET_INPUT_NONE)
+        g_inputs.wayNamed = input != HOST_SHEET_INPUT_NONE;
+        if (g_inputs.wayNamed)
             return input;
         fprintf(stderr, "tovrik: TOVRIK_SHEET=%s names no way of showing the settings sheet "
                         "(window, terminal or script); it is shown where the program was started\n", named);
@@ -140,7 +143,9 @@ bool HostStartSheetInput(HostSheetInput input)
         break;
     case HOST_SHEET_INPUT_WINDOW:
         if (!NamesADisplay()) {
-            why = g_inputs.standardInput == STANDARD_INPUT_CLOSED ? "standard input is closed" : "no terminal";
+            why = g_inputs.wayNamed                                     ? "TOVRIK_SHEET names the window"
+                  : g_inputs.standardInput == STANDARD_INPUT_CLOSED ? "standard input is closed"
+                                                                    : "no terminal";
             why += ", and no display is named (DISPLAY or WAYLAND_DISPLAY)";
             started = false;
         } else {

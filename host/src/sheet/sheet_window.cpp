@@ -207,10 +207,7 @@ int Button(HostSheetWindowSheet *held, int index, HostSheetWindowControl *out)
     if (index < 0 || index >= ButtonCount(held))
         return FALSE;
     HostWindow *button = HostFindDialogItem(Open(held)->window, kButtonIds[index]);
-    if (!button || !Describe(held, button, out))
-        return FALSE;
-    out->x = out->y = out->width = out->height = 0;
-    return TRUE;
+    return button && Describe(held, button, out);
 }
 
 void Focus(HostSheetWindowSheet *held, HostSheetWindowFocus *focus)
