@@ -390,8 +390,8 @@ gboolean OnKeyPressed(GtkWidget *, GdkEventKey *event, gpointer)
             nullptr);
         return TRUE;
     }
-    if (!(modifiers & GDK_CONTROL_MASK))
-        gtk_im_context_filter_keypress(g_window.input, event);
+    /* With Ctrl too: Ctrl+Shift+U and a code types any letter. */
+    gtk_im_context_filter_keypress(g_window.input, event);
     return TRUE;
 }
 

@@ -267,6 +267,23 @@ def save_picture(display, window, folder, name):
         out.write(display.capture(window))
 
 
+# The input method GTK has of its own, whatever the desktop of whoever runs
+# the tests has chosen: it knows Ctrl+Shift+U.
+GTK_OWN_INPUT_METHOD = "gtk-im-context-simple"
+
+
+def type_through_input_method(display, window, text):
+    """Types `text` into a GTK window, each letter outside ASCII as GTK's
+    input methods take any letter: Ctrl+Shift+U, its code, space. xdotool's
+    own way maps a spare key to such a letter for the moment, and GTK may
+    read the key after it is mapped back, and lose the letter."""
+    for run in re.findall(r"[\x00-\x7f]+|[^\x00-\x7f]", text):
+        if run.isascii():
+            display.type(window, run)
+        else:
+            display.press(window, "ctrl+shift+u", *f"{ord(run):x}", "space")
+
+
 class HostWindowTarget(HostTarget):
     """The host program started as from a desktop: standard input /dev/null
     and a private Xvfb display, so that its sheet is a window, found and
@@ -306,7 +323,7 @@ class HostWindowTarget(HostTarget):
     def start_copy(self, run, env, errors):
         # No accessibility bus on the private display: without this, GTK
         # says so on standard error.
-        env = {**env, "DISPLAY": self.display.name, "NO_AT_BRIDGE": "1"}
+        env = {**env, "DISPLAY": self.display.name, "NO_AT_BRIDGE": "1", "GTK_IM_MODULE": GTK_OWN_INPUT_METHOD}
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("TOVRIK_SHEET", None)
         process = subprocess.Popen([self.copy_path(run.copy)], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
@@ -338,7 +355,7 @@ class HostWindowTarget(HostTarget):
                 save_picture(self.display, window, self.screenshots, "window-" + action[1])
             elif action[0] in FIELD_IDS:
                 if action[1]:
-                    self.display.type(window, action[1])
+                    type_through_input_method(self.display, window, action[1])
                 else:
                     self.display.press(window, "BackSpace")
 

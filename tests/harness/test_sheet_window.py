@@ -66,7 +66,7 @@ class Work:
                name not in ("DISPLAY", "WAYLAND_DISPLAY", "HOST_COMMAND_LINE")}
         env.update(TOVRIK_DRIVE_C=self.drive, TOVRIK_REGISTRY=self.registry, STAND_IN_CLIENT_LOG=self.log,
                    XDG_DATA_HOME=self.data, XDG_DATA_DIRS=os.path.join(self.folder, "no-data"),
-                   NO_AT_BRIDGE="1", HOME=self.folder)
+                   NO_AT_BRIDGE="1", GTK_IM_MODULE=targets.GTK_OWN_INPUT_METHOD, HOME=self.folder)
         if with_display:
             env["DISPLAY"] = display.name
         env.update(settings)
@@ -386,7 +386,7 @@ class TheWindowsKeys(unittest.TestCase):
                 window = run.shown(self)
                 display.press(window, *before)
                 if text:
-                    display.type(window, text)
+                    targets.type_through_input_method(display, window, text)
                 for key in after:
                     if callable(key):
                         key(window)
