@@ -51,7 +51,7 @@ add_library(tovrik_host STATIC ${host_layer_sources} ${embedded_resources})
 target_include_directories(tovrik_host
   PUBLIC ${CMAKE_SOURCE_DIR}/host/include
   PRIVATE ${CMAKE_SOURCE_DIR}/host/src ${CURSES_INCLUDE_DIRS})
-target_link_libraries(tovrik_host PRIVATE ${TOVRIK_CURSES_LIBRARIES})
+target_link_libraries(tovrik_host PRIVATE ${TOVRIK_CURSES_LIBRARIES} ${CMAKE_DL_LIBS})
 tovrik_warnings(tovrik_host)
 
 add_library(tovrik_host_control INTERFACE)
@@ -77,6 +77,33 @@ if(NOT TOVRIK_SANITIZE)
   list(APPEND TOVRIK_PROGRAM_LINK_OPTIONS -static-libstdc++ -static-libgcc)
 endif()
 target_link_options(tovrik PRIVATE ${TOVRIK_PROGRAM_LINK_OPTIONS})
+
+# The sheet as a window: GTK 3 in a module of its own, which the program
+# loads only when the window is to show, found beside it in the build and in
+# lib/tovrik of an install. It meets the program through one header,
+# sheet/sheet_window_module.h, and links nothing of the layer: it calls back
+# through the table the layer hands it.
+option(TOVRIK_SHEET_WINDOW "Build the window module, which shows the settings sheet with GTK 3" ON)
+if(TOVRIK_SHEET_WINDOW)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(TOVRIK_GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+  add_library(tovrik_sheet_window MODULE ${CMAKE_SOURCE_DIR}/host/sheet_window/sheet_window_gtk.cpp)
+  set_target_properties(tovrik_sheet_window PROPERTIES
+    PREFIX "" OUTPUT_NAME tovrik-sheet-window CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(tovrik_sheet_window PRIVATE ${CMAKE_SOURCE_DIR}/host/src)
+  target_link_libraries(tovrik_sheet_window PRIVATE PkgConfig::TOVRIK_GTK3)
+  target_link_options(tovrik_sheet_window PRIVATE -Wl,-z,relro -Wl,-z,now -Wl,--no-undefined)
+  tovrik_warnings(tovrik_sheet_window)
+  add_dependencies(tovrik tovrik_sheet_window)
+endif()
+
+# tovrik-shortcut: a copy and a desktop entry for each shortcut, its name
+# checked by the program's own start-up code and layer.
+add_executable(tovrik_shortcut ${CMAKE_SOURCE_DIR}/tools/tovrik_shortcut.cpp)
+set_target_properties(tovrik_shortcut PROPERTIES OUTPUT_NAME tovrik-shortcut)
+target_link_libraries(tovrik_shortcut PRIVATE tovrik_product tovrik_host_control)
+target_link_options(tovrik_shortcut PRIVATE ${TOVRIK_PROGRAM_LINK_OPTIONS})
+tovrik_warnings(tovrik_shortcut)
 
 # A stand-in for the client program: records the command line it was given.
 add_executable(stand_in_client ${CMAKE_SOURCE_DIR}/tools/stand_in_client.cpp)

@@ -23,6 +23,7 @@ add_executable(tovrik_tests ${test_sources})
 target_include_directories(tovrik_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(tovrik_tests PRIVATE tovrik_product tovrik_host_control GTest::gtest GTest::gtest_main)
 target_compile_definitions(tovrik_tests PRIVATE
+  TOVRIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   TOVRIK_HOST_BINARY="$<TARGET_FILE:tovrik>"
   TOVRIK_STAND_IN_CLIENT="$<TARGET_FILE:stand_in_client>")
 add_dependencies(tovrik_tests tovrik stand_in_client)

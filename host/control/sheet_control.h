@@ -10,13 +10,16 @@
 /* Where PropertySheetA takes its input from, first match wins:
  * 1. a driver (HostSetSheetDriver);
  * 2. a script given as text (HostSetSheetScript);
- * 3. standard input, once the host's start-up has attached it: a form on
- *    the terminal when it is one, else a script read line by line;
- * otherwise the sheet cannot be shown and PropertySheetA returns -1. So is
- * it when standard input was closed or could not be read when the program
- * started, or is a terminal that the form cannot use. An empty script is
- * not that: it is input that ends at once, which cancels the sheet.
- * HostResetLayer drops all three. */
+ * 3. once the host's start-up has attached standard input, the way
+ *    TOVRIK_SHEET names (window, terminal or script), else where the
+ *    program was started: a form on the terminal when standard input is
+ *    one, a script read line by line from a pipe or a file, otherwise (as
+ *    from a desktop) a window when a display is named;
+ * otherwise the sheet cannot be shown and PropertySheetA returns -1; the
+ * program's own run then says why on standard error (no display, no window
+ * module, a terminal the form cannot use). An empty script is not that: it
+ * is input that ends at once, which cancels the sheet. HostResetLayer drops
+ * all three. */
 
 /* The driver (sheet_types.h) is called once the sheet is up, its start
  * page initialised. The sheet stays open while the driver runs; when the
@@ -27,8 +30,9 @@ void HostSetSheetDriver(HostSheetDriver driver, void *context);
 /* A script of lines as standard input would give them; NULL drops it. */
 void HostSetSheetScript(const char *script);
 
-/* The host's start-up attaches standard input to the sheet, unless it is
- * closed or open for writing only at that moment. */
+/* The host's start-up attaches standard input to the sheet, noting what it
+ * is at that moment: a terminal, a pipe or a file, closed (or open for
+ * writing only), or something else such as /dev/null. */
 void HostAttachSheetToStandardInput(BOOL attach);
 
 /* How often InitCommonControls was called since the last reset. */

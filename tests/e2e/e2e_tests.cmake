@@ -1,6 +1,7 @@
-# End-to-end tests: the scenario table run against the host program and
-# against each Windows build of tovrik.exe under its own Wine, and the
-# make-up of each tovrik.exe. Tests of the Windows builds carry the label
+# End-to-end tests: the scenario table run against the host program, its
+# sheet worked by a script and as a window, and against each Windows build
+# of tovrik.exe under its own Wine, and the make-up of each tovrik.exe.
+# Tests of the Windows builds carry the label
 # "windows": nothing of the host build runs in them. The tests themselves
 # are modules of the Python harness in tests/harness; the Windows programs
 # they drive are built here from win32/.
@@ -15,6 +16,21 @@ set_tests_properties(e2e_host PROPERTIES LABELS "e2e;host" TIMEOUT 300)
 
 set(TOVRIK_E2E_SCREENSHOTS "${e2e_out}/screenshots" CACHE PATH
     "Where the Wine tests save their pictures of the settings sheet")
+# The host program started as from a desktop, its sheet a window on a
+# private Xvfb display, driven with xdotool as the Wine targets' sheet is.
+if(TARGET tovrik_sheet_window)
+  add_harness_test(e2e_host_window test_scenarios host-window
+    --program $<TARGET_FILE:tovrik> --client $<TARGET_FILE:stand_in_client>
+    --screenshots ${TOVRIK_E2E_SCREENSHOTS}/host-window)
+  set_tests_properties(e2e_host_window PROPERTIES LABELS "e2e;host;window" TIMEOUT 600)
+  # Where the sheet shows and each fallback, GTK loaded by the window only,
+  # the window's keys, and tovrik-shortcut's names, each entry started by
+  # the desktop's launcher.
+  add_harness_test(sheet_window test_sheet_window --program $<TARGET_FILE:tovrik>
+    --shortcut $<TARGET_FILE:tovrik_shortcut> --client $<TARGET_FILE:stand_in_client>)
+  set_tests_properties(sheet_window PROPERTIES LABELS "e2e;host;window" TIMEOUT 600)
+endif()
+
 set(TOVRIK_WINE32 /usr/lib/wine/wine CACHE FILEPATH "The 32-bit Wine loader")
 set(TOVRIK_WINE64 /usr/lib/wine/wine64 CACHE FILEPATH "The 64-bit Wine loader")
 set(TOVRIK_WIN32_EXE "${CMAKE_SOURCE_DIR}/build/win32/tovrik.exe" CACHE FILEPATH

@@ -25,8 +25,10 @@ class Display:
 
     def __init__(self, letters=""):
         read_end, write_end = os.pipe()
-        # -noreset: Xvfb would go back to its default keyboard map whenever its
-        # last client leaves, as xmodmap below does while Wine is not yet there.
+        # -noreset: Xvfb would reset whenever its last client leaves, as
+        # xmodmap below does while Wine is not yet there, or between two
+        # xdotool calls: its keyboard map would go back to the default, and a
+        # program that connects meanwhile would be refused.
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

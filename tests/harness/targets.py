@@ -1,6 +1,7 @@
-"""The two targets the scenarios run against, behind one interface: the
-host program over a registry file and a folder as drive C:, and tovrik.exe
-under Wine in a fresh prefix on a private X display."""
+"""The targets the scenarios run against, behind one interface: the host
+program over a registry file and a folder as drive C:, its sheet worked by
+a script or, on a private X display, as a window; and tovrik.exe under Wine
+in a fresh prefix on a private X display."""
 
 import atexit
 import os
@@ -124,6 +125,9 @@ class Target:
     # Whether a scenario can take Wine away from the client: only where the
     # host program starts a Windows client through Wine.
     can_withhold_wine = False
+    # What a run shows of its sheet: "never" (a script works it), "title"
+    # (a window, found by its title) or "whole" (every control, probed).
+    sheet_seen = "never"
 
     def __init__(self, program, client):
         self.program = program
@@ -208,7 +212,9 @@ class HostTarget(Target):
         log = self.next_log()
         return {**os.environ, "TOVRIK_DRIVE_C": self.drive, "STAND_IN_CLIENT_LOG": log}, log
 
-    def run(self, run, expected_starts):
+    def start_copy(self, run, env, errors):
+        """Runs the copy with its sheet worked as the run says: the exit
+        code, and the sheets seen."""
         script = ""
         for action in run.sheet.actions if run.sheet else ():
             if action in ("ok", "cancel"):
@@ -218,14 +224,18 @@ class HostTarget(Target):
                 script += f"page={TABS[1]}\n"
             elif action[0] in FIELD_IDS:
                 script += f"{action[0]}={action[1]}\n"
+        done = subprocess.run([self.copy_path(run.copy)], input=script, encoding="utf-8", env=env,
+                              stdout=subprocess.DEVNULL, stderr=errors, timeout=RUN_TIMEOUT, cwd=self.work)
+        return done.returncode, []
+
+    def run(self, run, expected_starts):
         env, log = self.environment()
         env["TOVRIK_REGISTRY"] = self.registry_file
         env.pop("HOST_COMMAND_LINE", None)
         # Into a file, not a pipe: a client the program starts inherits its
         # standard error and may hold a pipe open long after it has ended.
         with tempfile.TemporaryFile() as errors:
-            done = subprocess.run([self.copy_path(run.copy)], input=script, encoding="utf-8", env=env,
-                                  stdout=subprocess.DEVNULL, stderr=errors, timeout=RUN_TIMEOUT, cwd=self.work)
+            exit_code, sheets = self.start_copy(run, env, errors)
             errors.seek(0)
             stderr = errors.read().decode("utf-8", "replace")
         # The script's reports say what it could not find or do; text cut
@@ -239,7 +249,7 @@ class HostTarget(Target):
                                what="the client to record its command line")
         except TimeoutError:
             pass
-        return Outcome(done.returncode, _read_lines(log, self.client_text), [], complaints, messages)
+        return Outcome(exit_code, _read_lines(log, self.client_text), sheets, complaints, messages)
 
     def registry(self):
         try:
@@ -247,6 +257,123 @@ class HostTarget(Target):
                 return parse_regedit4(settings.read())
         except FileNotFoundError:
             return {}
+
+
+def action_keys(action, focused):
+    """The keys that begin a sheet action (see scenarios.Sheet) with the
+    focus on the field at `focused` in tab order (-1: the tabs), and where
+    the focus is then. A field reached by Tab has its whole text selected,
+    as the first one has when the sheet opens."""
+    if action == "ok":
+        return ["Return"], focused
+    if action == "cancel":
+        return ["Escape"], focused
+    if action == "info_page":
+        # Before the first field in tab order come the tabs.
+        return ["shift+Tab"] * (focused + 1) + ["Right"], -1
+    if action[0] in FIELD_IDS:
+        steps = list(FIELD_IDS).index(action[0]) - focused
+        return (["Tab"] * steps if steps > 0 else ["shift+Tab"] * -steps), focused + steps
+    return [], focused
+
+
+def save_picture(display, window, folder, name):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + ".png"), "wb") as out:
+        out.write(display.capture(window))
+
+
+# The input method GTK has of its own, whatever the desktop of whoever runs
+# the tests has chosen: it knows Ctrl+Shift+U.
+GTK_OWN_INPUT_METHOD = "gtk-im-context-simple"
+
+
+def type_through_input_method(display, window, text):
+    """Types `text` into a GTK window, each letter outside ASCII as GTK's
+    input methods take any letter: Ctrl+Shift+U, its code, space. xdotool's
+    own way maps a spare key to such a letter for the moment, and GTK may
+    read the key after it is mapped back, and lose the letter."""
+    for run in re.findall(r"[\x00-\x7f]+|[^\x00-\x7f]", text):
+        if run.isascii():
+            display.type(window, run)
+        else:
+            display.press(window, "ctrl+shift+u", *f"{ord(run):x}", "space")
+
+
+class HostWindowTarget(HostTarget):
+    """The host program started as from a desktop: standard input /dev/null
+    and a private Xvfb display, so that its sheet is a window, found and
+    driven with xdotool as the Wine targets' is. Its copies are links, which
+    find the window module beside the program."""
+
+    name = "host-window"
+    sheet_seen = "title"
+
+    def __init__(self, program, client, screenshots):
+        super().__init__(program, client)
+        self.screenshots = screenshots
+        self.display = None
+
+    def start(self):
+        super().start()
+        try:
+            self.display = desktop.Display()
+        except BaseException:
+            super().stop()
+            raise
+
+    def stop(self):
+        display, self.display = self.display, None
+        try:
+            if display:
+                display.stop()
+        finally:
+            super().stop()
+
+    def copy_path(self, copy):
+        path = os.path.join(self.work, "links", copy)
+        if not os.path.lexists(path):
+            os.symlink(os.path.abspath(self.program), path)
+        return path
+
+    def start_copy(self, run, env, errors):
+        # No accessibility bus on the private display: without this, GTK
+        # says so on standard error.
+        env = {**env, "DISPLAY": self.display.name, "NO_AT_BRIDGE": "1", "GTK_IM_MODULE": GTK_OWN_INPUT_METHOD}
+        env.pop("WAYLAND_DISPLAY", None)
+        env.pop("TOVRIK_SHEET", None)
+        process = subprocess.Popen([self.copy_path(run.copy)], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=errors, env=env, cwd=self.work)
+        sheets = []
+        try:
+            deadline = time.monotonic() + RUN_TIMEOUT
+            while process.poll() is None and time.monotonic() < deadline:
+                window = self.display.find_window(TITLE)
+                if window:
+                    sheets.append(SheetView(TITLE))
+                    self._drive_sheet(window, run.sheet)
+                    break
+                time.sleep(0.05)
+            return process.wait(RUN_TIMEOUT), sheets
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+
+    def _drive_sheet(self, window, sheet):
+        """The run's actions as keys; a window that no run expects is
+        cancelled, and the scenario sees that it was shown."""
+        focused = 0
+        for action in sheet.actions if sheet else ("cancel",):
+            keys, focused = action_keys(action, focused)
+            self.display.press(window, *keys)
+            if action[0] == "screenshot":
+                save_picture(self.display, window, self.screenshots, "window-" + action[1])
+            elif action[0] in FIELD_IDS:
+                if action[1]:
+                    type_through_input_method(self.display, window, action[1])
+                else:
+                    self.display.press(window, "BackSpace")
 
 
 class InWinePrefix:
@@ -303,6 +430,7 @@ class WineTarget(InWinePrefix, Target):
 
     name = "wine"
     client_text = "cp1252"
+    sheet_seen = "whole"
 
     def __init__(self, program, client, probe, screenshots, loader, bits):
         super().__init__(program, client)
@@ -381,28 +509,17 @@ class WineTarget(InWinePrefix, Target):
 
         sheets.append(desktop.wait_until(lambda: page_ready(0, SETTINGS_PAGE[0][2]), 15,
                                          what="the settings page"))
-        fields = list(FIELD_IDS)
         focused = 0  # the sheet opens with the focus in the first field
         for action in sheet.actions:
-            if action == "ok":
-                self.display.press(window, "Return")
-            elif action == "cancel":
-                self.display.press(window, "Escape")
-            elif action == "info_page":
-                # Before the first field in tab order come the tabs.
-                self.display.press(window, *["shift+Tab"] * (focused + 1), "Right")
+            keys, focused = action_keys(action, focused)
+            if keys:
+                self.display.press(window, *keys)
+            if action == "info_page":
                 sheets.append(desktop.wait_until(lambda: page_ready(1, INFO_PAGE[0][2]), 15,
                                                  what="the information page"))
             elif action[0] == "screenshot":
-                os.makedirs(self.screenshots, exist_ok=True)
-                with open(os.path.join(self.screenshots, action[1] + ".png"), "wb") as out:
-                    out.write(self.display.capture(window))
+                save_picture(self.display, window, self.screenshots, action[1])
             elif action[0] in FIELD_IDS:
-                # A field reached by Tab has its whole text selected, as
-                # the first one has when the sheet opens.
-                steps = fields.index(action[0]) - focused
-                self.display.press(window, *(["Tab"] * steps if steps > 0 else ["shift+Tab"] * -steps))
-                focused += steps
                 if action[1]:
                     self._type_into(window, FIELD_IDS[action[0]], action[1])
                 else:

@@ -92,8 +92,10 @@ class DebianPackageTest(unittest.TestCase):
         self.assertEqual(self.field("Section"), "utils")
         self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^<>@\s]+@[^<>@\s]+>$")
         self.assertRegex(self.field("Description"), r"^\S.{9,79}\n( \S.{0,78}\n?)+$", "synopsis and text")
-        # dpkg-shlibdeps found the C library, the one shared library left.
+        # dpkg-shlibdeps found the C library, the one shared library left;
+        # GTK, which only the window module links, is recommended.
         self.assertRegex(self.field("Depends"), r"^libc6 \(>= [0-9.]+\)$")
+        self.assertRegex(self.field("Recommends"), r"(^|, )libgtk-3-0 \(>= [0-9.]+\)(,|$)")
 
     def test_files_their_modes_and_owners(self):
         with tempfile.TemporaryFile() as data:
@@ -104,15 +106,19 @@ class DebianPackageTest(unittest.TestCase):
                 folders = [m for m in tar.getmembers() if m.isdir()]
         self.assertEqual(sorted(members), [
             "/usr/bin/tovrik",
+            "/usr/bin/tovrik-shortcut",
+            "/usr/lib/tovrik/tovrik-sheet-window.so",
             "/usr/share/doc/tovrik/README.md",
             "/usr/share/doc/tovrik/changelog.gz",
             "/usr/share/doc/tovrik/copyright",
+            "/usr/share/icons/hicolor/32x32/apps/tovrik.png",
             "/usr/share/lintian/overrides/tovrik",
+            "/usr/share/man/man1/tovrik-shortcut.1.gz",
             "/usr/share/man/man1/tovrik.1.gz",
         ])
         for name, member in members.items():
             self.assertTrue(member.isfile(), name)
-            self.assertEqual(member.mode, 0o755 if name == "/usr/bin/tovrik" else 0o644, name)
+            self.assertEqual(member.mode, 0o755 if name.startswith("/usr/bin/") else 0o644, name)
         for member in [*members.values(), *folders]:
             self.assertEqual((member.uname, member.gname), ("root", "root"), member.name)
         for folder in folders:
@@ -123,6 +129,8 @@ class DebianPackageTest(unittest.TestCase):
         for packed, source in ((os.path.join(doc, "README.md"), "README.md"),
                                (os.path.join(self.root, "usr", "share", "man", "man1", "tovrik.1.gz"),
                                 "docs/tovrik.1"),
+                               (os.path.join(self.root, "usr", "share", "man", "man1", "tovrik-shortcut.1.gz"),
+                                "docs/tovrik-shortcut.1"),
                                (os.path.join(doc, "changelog.gz"), "packaging/debian/changelog")):
             opener = gzip.open if packed.endswith(".gz") else open
             with opener(packed, "rb") as got, open(os.path.join(SOURCE, source), "rb") as want:
@@ -133,9 +141,30 @@ class DebianPackageTest(unittest.TestCase):
         with open(os.path.join(SOURCE, "docs", "tovrik.1"), encoding="utf-8") as page:
             self.assertIn(f'"tovrik {VERSION}"', page.readline(), "the version the manual page names")
 
-    def test_installed_manual_page_renders_without_warnings(self):
-        code, warnings = render(os.path.join(self.root, "usr", "share", "man", "man1", "tovrik.1.gz"), 80)
-        self.assertEqual((code, warnings), (0, ""))
+    def test_installed_manual_pages_render_without_warnings(self):
+        for page in ("tovrik.1.gz", "tovrik-shortcut.1.gz"):
+            code, warnings = render(os.path.join(self.root, "usr", "share", "man", "man1", page), 80)
+            self.assertEqual((code, warnings), (0, ""), page)
+
+    def test_the_icon_is_the_resource_scripts_own(self):
+        # The PNG holds the pixels of the icon file's 32 x 32 image.
+        icon = os.path.join(self.root, "usr", "share", "icons", "hicolor", "32x32", "apps", "tovrik.png")
+        pixels = [subprocess.run(["convert", source, "-depth", "8", "rgba:-"], capture_output=True,
+                                 check=True).stdout
+                  for source in (icon, os.path.join(SOURCE, "res", "tovrik.ico"))]
+        self.assertEqual(len(pixels[0]), 32 * 32 * 4)
+        self.assertEqual(pixels[0], pixels[1])
+
+    def test_the_unpacked_program_finds_its_window_module(self):
+        # A display that will not open: the module was found and loaded, for
+        # only the module opens the display.
+        done = subprocess.run([self.program], stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                              timeout=60, env={**os.environ, "DISPLAY": ":0.nowhere",
+                                               "TOVRIK_REGISTRY": os.path.join(self.root, "user.reg"),
+                                               "TOVRIK_DRIVE_C": self.root})
+        self.assertEqual(done.returncode, 0)
+        self.assertRegex(done.stderr, r"^tovrik: the settings sheet cannot be shown: the window cannot open the "
+                                      r"display :0\.nowhere; the run ends as if cancelled\n$")
 
     def test_lintian_finds_nothing_the_overrides_do_not_explain(self):
         done = subprocess.run(["lintian", "--display-info", "--fail-on", "error,warning", self.deb],

@@ -6,6 +6,8 @@
       --program build/win64/tovrik.exe --client stand_in_client.exe --probe sheet_probe.exe --screenshots DIR
   PYTHONPATH=tests python3 -m harness.test_scenarios host-wine --wine /usr/lib/wine/wine64 --bits 64
       --program build/host/tovrik --client stand_in_client.exe
+  PYTHONPATH=tests python3 -m harness.test_scenarios host-window --program build/host/tovrik
+      --client build/host/stand_in_client --screenshots DIR
 
 A machine that cannot execute programs of the Wine loader's kind at all
 (the kernel refuses them: "Exec format error") skips the Wine run with exit
@@ -86,8 +88,11 @@ class ScenarioTest(unittest.TestCase):
         else:
             self.assertEqual(outcome.started, [self.target.as_seen_by_client(self.expand(line))
                                                for line in run.started], "command lines the client got")
-        # The host's sheet is seen only through what it saves and starts.
-        if run.sheet and outcome.sheets:
+        # A script's sheet is seen only through what it saves and starts;
+        # the host's window by its title too.
+        if run.sheet and self.target.sheet_seen != "never":
+            self.assertTrue(outcome.sheets, "the sheet was shown")
+        if run.sheet and outcome.sheets and self.target.sheet_seen == "whole":
             self.check_settings_page(outcome.sheets[0], run.sheet)
             if "info_page" in run.sheet.actions:
                 self.check_info_page(outcome.sheets[1])
@@ -142,7 +147,7 @@ SKIPPED = 77
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
-    parser.add_argument("target", choices=("host", "wine", "host-wine"))
+    parser.add_argument("target", choices=("host", "wine", "host-wine", "host-window"))
     parser.add_argument("--program", required=True)
     parser.add_argument("--client", required=True)
     parser.add_argument("--probe")
@@ -154,12 +159,14 @@ def main():
     for path in (options.program, options.client, options.probe):
         if path and not os.path.isfile(path):
             parser.error(f"{path} is missing: build it first")
-    if options.target != "host" and refused_by_kernel(options.wine):
+    if options.target in ("wine", "host-wine") and refused_by_kernel(options.wine):
         print(f"SKIPPED: this machine cannot execute {options.bits}-bit programs: the kernel refuses "
               f"{options.wine} (Exec format error)")
         sys.exit(SKIPPED)
     if options.target == "host":
         ScenarioTest.target = targets.HostTarget(options.program, options.client)
+    elif options.target == "host-window":
+        ScenarioTest.target = targets.HostWindowTarget(options.program, options.client, options.screenshots)
     elif options.target == "host-wine":
         ScenarioTest.target = targets.HostWineTarget(options.program, options.client, options.wine,
                                                      options.bits)

@@ -74,7 +74,8 @@ std::string CopyOfProgram(const std::string &folder, const std::string &copy)
 
 /* This process's environment with the test's settings (NAME=VALUE) in
  * place, less the settings of the layer and the stand-in client that the
- * test did not give. */
+ * test did not give, and less any display: a run never shows its sheet as
+ * a window on the desktop of whoever runs the tests. */
 std::vector<std::string> ProgramEnvironment(const std::vector<std::string> &settings)
 {
     std::vector<std::string> environment;
@@ -85,7 +86,7 @@ std::vector<std::string> ProgramEnvironment(const std::vector<std::string> &sett
             name.resize(equals + 1);
         bool replaced = std::any_of(settings.begin(), settings.end(),
                                     [&](const std::string &setting) { return setting.rfind(name, 0) == 0; });
-        if (!replaced && !StartsWithAny(*variable, { "TOVRIK_", "STAND_IN_CLIENT_", "HOST_COMMAND_LINE=" }))
+        if (!replaced && !StartsWithAny(*variable, { "TOVRIK_", "STAND_IN_CLIENT_", "HOST_COMMAND_LINE=", "DISPLAY=", "WAYLAND_DISPLAY=" }))
             environment.push_back(*variable);
     }
     environment.insert(environment.end(), settings.begin(), settings.end());

@@ -57,6 +57,45 @@ const void *HostFindResourceData(LPCSTR type, LPCSTR name, WORD *language, DWORD
     return entry->data;
 }
 
+std::vector<BYTE> HostProgramIconFile(void)
+{
+    const HostResourceEntry *group = nullptr;
+    for (const HostResourceEntry &entry : Entries()) {
+        if (HostResourceIdMatches(entry.type, RT_GROUP_ICON) && !group)
+            group = &entry;
+    }
+    if (!group)
+        return {};
+    /* The group is the file's header with each 16-byte directory entry cut
+     * to 14: its last DWORD, the image's offset in the file, is a WORD
+     * naming the RT_ICON resource instead. */
+    const size_t kHeader = 6, kGroupEntry = 14, kFileEntry = 16;
+    HostResourceReader reader(group->data, group->size);
+    reader.Skip(4);
+    size_t count = reader.NextWord();
+    if (!reader.ok() || group->size < kHeader + count * kGroupEntry)
+        return {};
+    std::vector<BYTE> file(group->data, group->data + kHeader);
+    std::vector<BYTE> images;
+    for (size_t i = 0; i < count; ++i) {
+        const BYTE *entry = group->data + kHeader + i * kGroupEntry;
+        WORD id = (WORD)(entry[12] | entry[13] << 8);
+        DWORD size = 0;
+        const BYTE *image = (const BYTE *)HostFindResourceData(RT_ICON, MAKEINTRESOURCEA(id), nullptr, &size);
+        if (!image)
+            return {};
+        DWORD offset = (DWORD)(kHeader + count * kFileEntry + images.size());
+        file.insert(file.end(), entry, entry + 8);
+        for (DWORD value : { size, offset }) {
+            for (int shift = 0; shift < 32; shift += 8)
+                file.push_back((BYTE)(value >> shift));
+        }
+        images.insert(images.end(), image, image + size);
+    }
+    file.insert(file.end(), images.begin(), images.end());
+    return file;
+}
+
 int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax)
 {
     if (!buffer || bufferMax <= 0 || !IsOwnModule(instance))

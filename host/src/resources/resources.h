@@ -15,4 +15,9 @@
  * is taken first, as on a system of that language. */
 const void *HostFindResourceData(LPCSTR type, LPCSTR name, WORD *language, DWORD *size);
 
+/* The program's icon as an icon file (.ico) holds it: the first icon group
+ * of its resources, as the platform's shell shows a program file, with the
+ * images the group names. Empty when there is none or an image is missing. */
+std::vector<BYTE> HostProgramIconFile(void);
+
 #endif /* TOVRIK_HOST_SRC_RESOURCES_RESOURCES_H */

@@ -3,6 +3,8 @@
  * the platform's single-line edit field does it. */
 #include "sheet/sheet_internal.h"
 
+#include <algorithm>
+
 namespace {
 
 /* The platform's edit field takes this many typed characters until the
@@ -109,6 +111,17 @@ bool HostIsEditField(const HostWindow *window)
     return window && lstrcmpiA(window->className.c_str(), "Edit") == 0;
 }
 
+bool HostIsGroupBox(const HostWindow *control)
+{
+    return lstrcmpiA(control->className.c_str(), "Button") == 0 && (control->style & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+bool HostIsFrame(const HostWindow *control)
+{
+    DWORD kind = control->style & SS_TYPEMASK;
+    return lstrcmpiA(control->className.c_str(), "Static") == 0 && kind >= SS_BLACKFRAME && kind <= SS_WHITEFRAME;
+}
+
 size_t HostEditTypingLimit(const HostWindow *field)
 {
     return field->textLimit > 0 ? (size_t)field->textLimit : kDefaultTypingLimit;
@@ -137,6 +150,22 @@ void HostFocusSheetControl(HostSheet *sheet, HWND control)
     HostWindow *field = HostLookupWindow(control);
     sheet->caret = field ? field->text.size() : 0;
     sheet->allSelected = field && HostIsEditField(field);
+}
+
+/* As the platform's edit field takes a click: the focus, the caret where
+ * the click landed, nothing selected. Only a tab stop of the page showing
+ * takes it. */
+bool HostClickSheetField(HostSheet *sheet, HWND control, size_t caret)
+{
+    std::vector<HWND> stops = HostSheetTabStops(sheet->pages[sheet->current].window);
+    HostWindow *field = HostLookupWindow(control);
+    if (sheet->state != HOST_SHEET_OPEN || !HostIsEditField(field) ||
+        std::find(stops.begin(), stops.end(), control) == stops.end())
+        return false;
+    HostFocusSheetControl(sheet, control);
+    sheet->caret = std::min(caret, field->text.size());
+    sheet->allSelected = false;
+    return true;
 }
 
 bool HostSheetKeyPress(HostSheet *sheet, int key)

@@ -1,24 +1,77 @@
-/* Who works the sheet: a test's driver, a script given as text, or
- * standard input, read as a form when it is a terminal and as a script
- * otherwise. Decided once, when the sheet opens. */
+/* Who works the sheet: a test's driver, a script given as text, or the
+ * person who started the program, where they started it: on a terminal
+ * the form, from a pipe or a file a script, from a desktop the window.
+ * Decided once, when the sheet opens; TOVRIK_SHEET can name the way. */
 #include "sheet/sheet_internal.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+/* Standard input as the program found it when it started. */
+enum StandardInput {
+    STANDARD_INPUT_UNATTACHED, /* not the sheet's: a test in the same process */
+    STANDARD_INPUT_CLOSED,     /* or open for writing only */
+    STANDARD_INPUT_TERMINAL,
+    STANDARD_INPUT_SCRIPT,     /* a pipe, a file or a socket */
+    STANDARD_INPUT_NOTHING     /* /dev/null and other devices: a desktop's launch */
+};
 
 struct SheetInputs {
     HostSheetDriver driver = nullptr;
     void *driverContext = nullptr;
     bool hasScript = false;
     std::string script;
-    bool standardInput = false;
+    StandardInput standardInput = STANDARD_INPUT_UNATTACHED;
+    bool wayNamed = false; /* by TOVRIK_SHEET, for the sheet that opens */
 };
 
 SheetInputs g_inputs;
 
 bool g_registered = HostRegisterReset([] { g_inputs = SheetInputs{}; });
+
+StandardInput ClassifyStandardInput(void)
+{
+    int flags = fcntl(STDIN_FILENO, F_GETFL);
+    struct stat status;
+    if (flags == -1 || (flags & O_ACCMODE) == O_WRONLY || fstat(STDIN_FILENO, &status) != 0)
+        return STANDARD_INPUT_CLOSED;
+    if (isatty(STDIN_FILENO))
+        return STANDARD_INPUT_TERMINAL;
+    if (S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode))
+        return STANDARD_INPUT_SCRIPT;
+    return STANDARD_INPUT_NOTHING;
+}
+
+bool NamesADisplay(void)
+{
+    for (const char *variable : { "DISPLAY", "WAYLAND_DISPLAY" }) {
+        const char *value = getenv(variable);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+/* The way TOVRIK_SHEET names; NONE when it names none. */
+HostSheetInput NamedInput(const char *name)
+{
+    const struct {
+        const char *name;
+        HostSheetInput input;
+    } kWays[] = { { "window", HOST_SHEET_INPUT_WINDOW },
+                  { "terminal", HOST_SHEET_INPUT_TERMINAL },
+                  { "script", HOST_SHEET_INPUT_SCRIPT_STDIN } };
+    for (const auto &way : kWays) {
+        if (strcmp(name, way.name) == 0)
+            return way.input;
+    }
+    return HOST_SHEET_INPUT_NONE;
+}
 
 } // namespace
 
@@ -36,8 +89,12 @@ void HostSetSheetScript(const char *script)
 
 void HostAttachSheetToStandardInput(BOOL attach)
 {
-    int flags = fcntl(STDIN_FILENO, F_GETFL);
-    g_inputs.standardInput = attach && flags != -1 && (flags & O_ACCMODE) != O_WRONLY;
+    g_inputs.standardInput = attach ? ClassifyStandardInput() : STANDARD_INPUT_UNATTACHED;
+}
+
+void HostReportSheetNotShown(const std::string &why)
+{
+    fprintf(stderr, "tovrik: the settings sheet cannot be shown: %s; the run ends as if cancelled\n", why.c_str());
 }
 
 HostSheetInput HostChooseSheetInput(void)
@@ -46,21 +103,61 @@ HostSheetInput HostChooseSheetInput(void)
         return HOST_SHEET_INPUT_DRIVER;
     if (g_inputs.hasScript)
         return HOST_SHEET_INPUT_SCRIPT_TEXT;
-    if (!g_inputs.standardInput)
+    if (g_inputs.standardInput == STANDARD_INPUT_UNATTACHED)
         return HOST_SHEET_INPUT_NONE;
-    return isatty(STDIN_FILENO) ? HOST_SHEET_INPUT_TERMINAL : HOST_SHEET_INPUT_SCRIPT_STDIN;
+    const char *named = getenv("TOVRIK_SHEET");
+    g_inputs.wayNamed = false;
+    if (named && *named) {
+        HostSheetInput input = NamedInput(named);
+        g_inputs.wayNamed = input != HOST_SHEET_INPUT_NONE;
+        if (g_inputs.wayNamed)
+            return input;
+        fprintf(stderr, "tovrik: TOVRIK_SHEET=%s names no way of showing the settings sheet "
+                        "(window, terminal or script); it is shown where the program was started\n", named);
+    }
+    switch (g_inputs.standardInput) {
+    case STANDARD_INPUT_TERMINAL:
+        return HOST_SHEET_INPUT_TERMINAL;
+    case STANDARD_INPUT_SCRIPT:
+        return HOST_SHEET_INPUT_SCRIPT_STDIN;
+    default:
+        return HOST_SHEET_INPUT_WINDOW;
+    }
 }
 
 bool HostStartSheetInput(HostSheetInput input)
 {
+    std::string why;
+    bool started = true;
     switch (input) {
     case HOST_SHEET_INPUT_NONE:
         return false;
     case HOST_SHEET_INPUT_TERMINAL:
-        return HostOpenSheetTerminal();
+        started = HostOpenSheetTerminal(&why);
+        break;
+    case HOST_SHEET_INPUT_SCRIPT_STDIN:
+        if (g_inputs.standardInput == STANDARD_INPUT_CLOSED) {
+            why = "standard input is closed";
+            started = false;
+        }
+        break;
+    case HOST_SHEET_INPUT_WINDOW:
+        if (!NamesADisplay()) {
+            why = g_inputs.wayNamed                                     ? "TOVRIK_SHEET names the window"
+                  : g_inputs.standardInput == STANDARD_INPUT_CLOSED ? "standard input is closed"
+                                                                    : "no terminal";
+            why += ", and no display is named (DISPLAY or WAYLAND_DISPLAY)";
+            started = false;
+        } else {
+            started = HostOpenSheetWindow(&why);
+        }
+        break;
     default:
-        return true;
+        break;
     }
+    if (!started)
+        HostReportSheetNotShown(why);
+    return started;
 }
 
 void HostRunSheetInput(HostSheet *sheet, HostSheetInput input)
@@ -77,6 +174,9 @@ void HostRunSheetInput(HostSheet *sheet, HostSheetInput input)
         break;
     case HOST_SHEET_INPUT_TERMINAL:
         HostRunSheetTerminal(sheet);
+        break;
+    case HOST_SHEET_INPUT_WINDOW:
+        HostRunSheetWindow(sheet);
         break;
     case HOST_SHEET_INPUT_NONE:
         break;

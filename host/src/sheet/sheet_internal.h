@@ -46,10 +46,13 @@ bool HostPressSheetButton(HostSheet *sheet, int buttonId);
 
 /* The form's editing and moving; sheet_form.cpp. */
 bool HostIsEditField(const HostWindow *window);
+bool HostIsGroupBox(const HostWindow *control);
+bool HostIsFrame(const HostWindow *control); /* a static frame, drawn without text */
 size_t HostEditTypingLimit(const HostWindow *field);
 std::vector<HWND> HostSheetTabStops(HWND page);
 void HostFocusSheetControl(HostSheet *sheet, HWND control);
 bool HostSheetKeyPress(HostSheet *sheet, int key);
+bool HostClickSheetField(HostSheet *sheet, HWND field, size_t caret);
 size_t HostSheetTypeInto(HostSheet *sheet, HWND field, const char *text);
 
 /* Who works the sheet, decided once when it opens; sheet_input.cpp. */
@@ -58,20 +61,27 @@ enum HostSheetInput {
     HOST_SHEET_INPUT_DRIVER,
     HOST_SHEET_INPUT_SCRIPT_TEXT,
     HOST_SHEET_INPUT_TERMINAL,
-    HOST_SHEET_INPUT_SCRIPT_STDIN
+    HOST_SHEET_INPUT_SCRIPT_STDIN,
+    HOST_SHEET_INPUT_WINDOW
 };
 HostSheetInput HostChooseSheetInput(void);
-/* Readies the input before the sheet is built; FALSE when it cannot work
- * the sheet (no input, or a terminal the form cannot use). */
+/* Readies the input before the sheet is built; FALSE, with one line on
+ * standard error that says why, when it cannot work the sheet. */
 bool HostStartSheetInput(HostSheetInput input);
 /* Lets the input work the open sheet until it ends; a sheet still open
  * then is cancelled, and the input is let go. */
 void HostRunSheetInput(HostSheet *sheet, HostSheetInput input);
 
-/* The two ways a person works the sheet. Each returns when it has closed. */
+/* Says on standard error why the sheet cannot be shown. */
+void HostReportSheetNotShown(const std::string &why);
+
+/* The three ways a person works the sheet. Each run returns when the sheet
+ * has closed. Opening fails with `why` set. */
 void HostRunSheetScript(HostSheet *sheet, FILE *input, const char *scriptText);
-bool HostOpenSheetTerminal(void);
+bool HostOpenSheetTerminal(std::string *why);
 void HostRunSheetTerminal(HostSheet *sheet);
 void HostCloseSheetTerminal(void);
+bool HostOpenSheetWindow(std::string *why);
+void HostRunSheetWindow(HostSheet *sheet);
 
 #endif /* TOVRIK_HOST_SRC_SHEET_SHEET_INTERNAL_H */

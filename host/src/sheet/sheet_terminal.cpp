@@ -82,17 +82,6 @@ int PageRow(int y)
 
 std::vector<std::string> WrapText(const std::string &text, int width);
 
-bool IsGroupBox(const HostWindow *control)
-{
-    return lstrcmpiA(control->className.c_str(), "Button") == 0 && (control->style & BS_TYPEMASK) == BS_GROUPBOX;
-}
-
-bool IsFrame(const HostWindow *control)
-{
-    DWORD kind = control->style & SS_TYPEMASK;
-    return lstrcmpiA(control->className.c_str(), "Static") == 0 && kind >= SS_BLACKFRAME && kind <= SS_WHITEFRAME;
-}
-
 /* The lines a text control shows: as many as it needs, within its height. */
 std::vector<std::string> ShownLines(const Layout &layout, const HostWindow *control)
 {
@@ -108,9 +97,9 @@ void MarkUsedRows(const Layout &layout, const HostWindow *control, std::vector<b
 {
     int top = PageRow(control->y);
     std::vector<int> rows;
-    if (IsGroupBox(control)) {
+    if (HostIsGroupBox(control)) {
         rows = { top, std::max(top + 1, PageRow(control->y + control->height) - 1) };
-    } else if (HostIsEditField(control) || IsFrame(control)) {
+    } else if (HostIsEditField(control) || HostIsFrame(control)) {
         rows = { top };
     } else {
         for (size_t i = 0; i < ShownLines(layout, control).size(); ++i)
@@ -270,10 +259,10 @@ void DrawControl(const HostSheet *sheet, const Layout &layout, const HostWindow 
     int columns = layout.Columns(control->x, control->width);
     if (HostIsEditField(control)) {
         DrawEditField(sheet, control, row, column, columns, caretRow, caretColumn);
-    } else if (IsGroupBox(control)) {
+    } else if (HostIsGroupBox(control)) {
         int bottom = layout.ScreenRow(std::max(pageRow + 1, PageRow(control->y + control->height) - 1));
         DrawBox(row, column, bottom - row + 1, columns, control->text);
-    } else if (IsFrame(control)) {
+    } else if (HostIsFrame(control)) {
         for (int i = 0; i < columns && column + i < COLS; ++i)
             mvaddch(row, column + i, ACS_HLINE); /* a frame that thin is a line */
     } else {
@@ -401,14 +390,22 @@ void RestoreCharacterLocale(void)
 
 } // namespace
 
-bool HostOpenSheetTerminal(void)
+bool HostOpenSheetTerminal(std::string *why)
 {
-    g_terminalOut = isatty(STDOUT_FILENO) ? stdout : fopen("/dev/tty", "w");
-    if (!g_terminalOut)
+    if (!isatty(STDIN_FILENO)) {
+        *why = "standard input is not a terminal";
         return false;
+    }
+    g_terminalOut = isatty(STDOUT_FILENO) ? stdout : fopen("/dev/tty", "w");
+    if (!g_terminalOut) {
+        *why = "the terminal cannot be written to";
+        return false;
+    }
     UseUtf8Characters();
     g_screen = newterm(nullptr, g_terminalOut, stdin);
     if (!g_screen) {
+        const char *term = getenv("TERM");
+        *why = std::string("the form cannot draw on a terminal of type \"") + (term ? term : "") + "\"";
         RestoreCharacterLocale();
         if (g_terminalOut != stdout)
             fclose(g_terminalOut);

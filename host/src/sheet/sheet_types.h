@@ -1,9 +1,12 @@
 /* The sheet's words for its test driver: the driver's call, what it sees
- * of a control, the buttons and the keys (sheet_control.h uses them). */
+ * of a control, the buttons, and the keys of sheet_keys.h (sheet_control.h
+ * uses them). */
 #ifndef TOVRIK_HOST_SRC_SHEET_SHEET_TYPES_H
 #define TOVRIK_HOST_SRC_SHEET_SHEET_TYPES_H
 
 #include <windows.h>
+
+#include "sheet/sheet_keys.h"
 
 typedef void (*HostSheetDriver)(HWND sheet, void *context);
 
@@ -18,23 +21,5 @@ struct HostSheetControl {
 
 /* The sheet's buttons: IDOK, IDCANCEL and this one. */
 #define HOST_SHEET_APPLY_ID 0x3021
-
-/* Keys as the form on the terminal gives them; a byte from 0x20 to 0xFF
- * (but 0x7F) types that character. */
-enum HostSheetKey {
-    HOST_SHEET_KEY_TAB = 0x100,
-    HOST_SHEET_KEY_BACKTAB,
-    HOST_SHEET_KEY_LEFT,
-    HOST_SHEET_KEY_RIGHT,
-    HOST_SHEET_KEY_HOME,
-    HOST_SHEET_KEY_END,
-    HOST_SHEET_KEY_BACKSPACE,
-    HOST_SHEET_KEY_DELETE,
-    HOST_SHEET_KEY_ENTER,       /* OK, on either page */
-    HOST_SHEET_KEY_ESCAPE,      /* Cancel */
-    HOST_SHEET_KEY_NEXT_PAGE,
-    HOST_SHEET_KEY_PREVIOUS_PAGE,
-    HOST_SHEET_KEY_PAGE_1 = 0x140 /* + n shows page n + 1 */
-};
 
 #endif /* TOVRIK_HOST_SRC_SHEET_SHEET_TYPES_H */

@@ -48,12 +48,17 @@ TEST_F(SheetScriptProcess, AScriptConfiguresTheCopyAndLaterRunsNeedNone)
 
 TEST_F(SheetScriptProcess, CancelOrNoInputEndsTheRunWithoutTheClient)
 {
-    // The end of the script cancels; a closed standard input cannot show
-    // the sheet at all. Neither starts the client nor configures the copy.
-    for (const char *script : { "keyword=Stocks\ncancel\n", "keyword=Stocks\n", (const char *)nullptr }) {
+    // The end of the script cancels; a closed standard input with no
+    // display cannot show the sheet at all, and says so. Neither starts
+    // the client nor configures the copy.
+    for (const char *script : { "keyword=Stocks\ncancel\n", "keyword=Stocks\n" }) {
         EXPECT_EQ(0, Run(script));
         EXPECT_EQ("", stderr_);
     }
+    EXPECT_EQ(0, Run(nullptr));
+    EXPECT_EQ("tovrik: the settings sheet cannot be shown: standard input is closed, and no display is named "
+              "(DISPLAY or WAYLAND_DISPLAY); the run ends as if cancelled\n",
+              stderr_);
     EXPECT_EQ(0, Run("ok\n"));
     ASSERT_EQ(1u, ClientLines(1).size()) << "only the last run started the client";
     EXPECT_NE(std::string::npos, ClientLines(1)[0].find(" -uhttp://vurezez.example/"));

@@ -1,0 +1,586 @@
+/* The window module: the property sheet drawn with GTK 3, loaded by the
+ * layer only when the sheet shows as a window. It knows the sheet only
+ * through the calls of sheet_window_module.h, and hands every key and click
+ * back through them: what a key does is the layer's form's to decide, and
+ * the window redraws what the form then holds. */
+#include "sheet/sheet_window_module.h"
+
+#include <gtk/gtk.h>
+#include <string.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+/* Room around the pages and between the buttons, and the size of a button:
+ * the platform's sheet keeps 7 dialog units of margin and sizes its buttons
+ * 50 by 14, here in pixels of the reference font (6 x 13 base units). */
+const int kMargin = 10;
+const int kButtonWidth = 75;
+const int kButtonHeight = 23;
+
+struct PageWidgets {
+    /* A GtkLayout: controls at their places, and its size its own, not
+     * what its children would like. */
+    GtkWidget *area = nullptr;
+    std::vector<GtkWidget *> controls;  /* by index on the page */
+    std::vector<int> kinds;
+    bool built = false;
+};
+
+struct SheetWindow {
+    const HostSheetWindowCalls *calls = nullptr;
+    GtkWidget *window = nullptr;
+    GtkWidget *notebook = nullptr;
+    std::vector<PageWidgets> pages;
+    std::vector<GtkWidget *> buttons;
+    /* Letters come through the desktop's input method: dead keys and
+     * compose sequences give one letter. */
+    GtkIMContext *input = nullptr;
+    bool syncing = false; /* the window being set from the sheet, not by the user */
+    guint pendingSync = 0;
+};
+
+SheetWindow g_window; /* one sheet in a run */
+
+HostSheetWindowSheet *Sheet(void)
+{
+    return g_window.calls->sheet;
+}
+
+/* The platform's "&x" as GTK's "_x": "&&" is "&", and "_" stands as itself. */
+std::string MnemonicText(const char *text)
+{
+    std::string out;
+    for (const char *c = text; *c; ++c) {
+        if (*c == '&' && c[1] == '&') {
+            out += '&';
+            ++c;
+        } else if (*c == '&' && c[1]) {
+            out += '_';
+        } else if (*c == '_') {
+            out += "__";
+        } else {
+            out += *c;
+        }
+    }
+    return out;
+}
+
+void SetLabelText(GtkLabel *label, const HostSheetWindowControl &control)
+{
+    if (control.ampersandMarksKey) {
+        std::string text = MnemonicText(control.text);
+        if (g_strcmp0(gtk_label_get_label(label), text.c_str()) != 0)
+            gtk_label_set_text_with_mnemonic(label, text.c_str());
+    } else if (g_strcmp0(gtk_label_get_text(label), control.text) != 0) {
+        gtk_label_set_text(label, control.text);
+    }
+}
+
+gboolean DrawFrame(GtkWidget *widget, cairo_t *cairo, gpointer)
+{
+    int width = gtk_widget_get_allocated_width(widget), height = gtk_widget_get_allocated_height(widget);
+    cairo_set_source_rgb(cairo, 0, 0, 0);
+    cairo_set_line_width(cairo, 1);
+    if (height <= 2) {
+        cairo_rectangle(cairo, 0, 0, width, height);
+        cairo_fill(cairo);
+    } else {
+        cairo_rectangle(cairo, 0.5, 0.5, width - 1, height - 1);
+        cairo_stroke(cairo);
+    }
+    return FALSE;
+}
+
+void Sync(void);
+
+/* After GTK has handled a click or an edit of its own, the sheet again. */
+void SyncSoon(void)
+{
+    if (!g_window.pendingSync) {
+        g_window.pendingSync = g_idle_add(
+            [](gpointer) -> gboolean {
+                g_window.pendingSync = 0;
+                Sync();
+                return G_SOURCE_REMOVE;
+            },
+            nullptr);
+    }
+}
+
+int IndexOf(GtkWidget *widget, int *page)
+{
+    for (size_t p = 0; p < g_window.pages.size(); ++p) {
+        const std::vector<GtkWidget *> &controls = g_window.pages[p].controls;
+        for (size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i] == widget) {
+                *page = (int)p;
+                return (int)i;
+            }
+        }
+    }
+    return -1;
+}
+
+/* A click in a field: GTK puts its cursor where the click landed, and the
+ * sheet is told so once it has. */
+gboolean OnFieldPressed(GtkWidget *field, GdkEventButton *, gpointer)
+{
+    g_idle_add(
+        [](gpointer data) -> gboolean {
+            if (!g_window.calls || !g_window.calls->isOpen(Sheet()))
+                return G_SOURCE_REMOVE;
+            int page = -1;
+            int index = IndexOf((GtkWidget *)data, &page);
+            if (index >= 0 && page == g_window.calls->currentPage(Sheet()))
+                g_window.calls->focusControl(Sheet(), index, gtk_editable_get_position(GTK_EDITABLE(data)));
+            Sync();
+            return G_SOURCE_REMOVE;
+        },
+        field);
+    return FALSE;
+}
+
+/* Text dropped or pasted with the mouse is typed where it lands, by the
+ * sheet's rules; the field never edits itself. */
+void OnFieldInsert(GtkEditable *field, gchar *text, gint length, gint *position, gpointer)
+{
+    if (g_window.syncing)
+        return;
+    g_signal_stop_emission_by_name(field, "insert-text");
+    int page = -1;
+    int index = IndexOf(GTK_WIDGET(field), &page);
+    std::string typed(text, length < 0 ? strlen(text) : (size_t)length);
+    if (index >= 0 && page == g_window.calls->currentPage(Sheet()) &&
+        g_window.calls->focusControl(Sheet(), index, *position) && !g_window.calls->typeText(Sheet(), typed.c_str()))
+        gtk_widget_error_bell(GTK_WIDGET(field));
+    SyncSoon();
+}
+
+void OnFieldDelete(GtkEditable *field, gint, gint, gpointer)
+{
+    if (!g_window.syncing)
+        g_signal_stop_emission_by_name(field, "delete-text");
+}
+
+GtkWidget *MakeControl(const HostSheetWindowControl &control)
+{
+    GtkWidget *widget = nullptr;
+    switch (control.kind) {
+    case HOST_SHEET_WINDOW_EDIT:
+        widget = gtk_entry_new();
+        gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);
+        g_signal_connect(widget, "button-press-event", G_CALLBACK(OnFieldPressed), nullptr);
+        g_signal_connect(widget, "insert-text", G_CALLBACK(OnFieldInsert), nullptr);
+        g_signal_connect(widget, "delete-text", G_CALLBACK(OnFieldDelete), nullptr);
+        break;
+    case HOST_SHEET_WINDOW_GROUP_BOX:
+        widget = gtk_frame_new(nullptr);
+        gtk_frame_set_label_widget(GTK_FRAME(widget), gtk_label_new(nullptr));
+        break;
+    case HOST_SHEET_WINDOW_FRAME:
+        widget = gtk_drawing_area_new();
+        g_signal_connect(widget, "draw", G_CALLBACK(DrawFrame), nullptr);
+        break;
+    case HOST_SHEET_WINDOW_BUTTON:
+        widget = gtk_button_new_with_label("");
+        gtk_widget_set_can_focus(widget, FALSE);
+        break;
+    default: {
+        widget = gtk_label_new(nullptr);
+        GtkLabel *label = GTK_LABEL(widget);
+        gtk_label_set_line_wrap(label, TRUE);
+        gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
+        gtk_label_set_xalign(label, control.alignment == HOST_SHEET_WINDOW_CENTER  ? 0.5f
+                                    : control.alignment == HOST_SHEET_WINDOW_RIGHT ? 1.0f : 0.0f);
+        gtk_label_set_yalign(label, 0.0f);
+        gtk_label_set_justify(label, control.alignment == HOST_SHEET_WINDOW_CENTER  ? GTK_JUSTIFY_CENTER
+                                     : control.alignment == HOST_SHEET_WINDOW_RIGHT ? GTK_JUSTIFY_RIGHT
+                                                                                     : GTK_JUSTIFY_LEFT);
+        break;
+    }
+    }
+    gtk_widget_set_size_request(widget, std::max(control.width, 1), std::max(control.height, 1));
+    return widget;
+}
+
+/* A page's controls, made once the sheet has made the page. */
+void BuildPage(int page)
+{
+    PageWidgets &widgets = g_window.pages[page];
+    int count = g_window.calls->controlCount(Sheet(), page);
+    if (widgets.built || count == 0)
+        return;
+    widgets.built = true;
+    for (int i = 0; i < count; ++i) {
+        HostSheetWindowControl control;
+        if (!g_window.calls->control(Sheet(), page, i, &control))
+            control = HostSheetWindowControl{ HOST_SHEET_WINDOW_OTHER, 0, 0, 0, 0, 0, 0, 0, 0, "" };
+        GtkWidget *widget = MakeControl(control);
+        gtk_layout_put(GTK_LAYOUT(widgets.area), widget, control.x, control.y);
+        widgets.controls.push_back(widget);
+        widgets.kinds.push_back(control.kind);
+    }
+    gtk_widget_show_all(widgets.area);
+}
+
+void SyncControl(GtkWidget *widget, int kind, const HostSheetWindowControl &control)
+{
+    switch (kind) {
+    case HOST_SHEET_WINDOW_EDIT:
+        if (g_strcmp0(gtk_entry_get_text(GTK_ENTRY(widget)), control.text) != 0)
+            gtk_entry_set_text(GTK_ENTRY(widget), control.text);
+        break;
+    case HOST_SHEET_WINDOW_GROUP_BOX:
+        SetLabelText(GTK_LABEL(gtk_frame_get_label_widget(GTK_FRAME(widget))), control);
+        break;
+    case HOST_SHEET_WINDOW_FRAME:
+        break;
+    case HOST_SHEET_WINDOW_BUTTON:
+        if (control.ampersandMarksKey) {
+            gtk_button_set_use_underline(GTK_BUTTON(widget), TRUE);
+            gtk_button_set_label(GTK_BUTTON(widget), MnemonicText(control.text).c_str());
+        } else {
+            gtk_button_set_label(GTK_BUTTON(widget), control.text);
+        }
+        break;
+    default:
+        SetLabelText(GTK_LABEL(widget), control);
+        break;
+    }
+    gtk_widget_set_visible(widget, control.visible);
+    gtk_widget_set_sensitive(widget, control.enabled);
+}
+
+/* The window as the sheet now is: page, texts, buttons, focus and caret. */
+void Sync(void)
+{
+    const HostSheetWindowCalls *calls = g_window.calls;
+    if (!calls->isOpen(Sheet())) {
+        if (gtk_main_level() > 0)
+            gtk_main_quit();
+        return;
+    }
+    g_window.syncing = true;
+    int current = calls->currentPage(Sheet());
+    if (current >= 0 && (size_t)current < g_window.pages.size()) {
+        BuildPage(current);
+        if (gtk_notebook_get_current_page(GTK_NOTEBOOK(g_window.notebook)) != current)
+            gtk_notebook_set_current_page(GTK_NOTEBOOK(g_window.notebook), current);
+    }
+    for (size_t p = 0; p < g_window.pages.size(); ++p) {
+        PageWidgets &widgets = g_window.pages[p];
+        for (size_t i = 0; i < widgets.controls.size(); ++i) {
+            HostSheetWindowControl control;
+            if (calls->control(Sheet(), (int)p, (int)i, &control))
+                SyncControl(widgets.controls[i], widgets.kinds[i], control);
+        }
+    }
+    for (size_t i = 0; i < g_window.buttons.size(); ++i) {
+        HostSheetWindowControl button;
+        if (calls->button(Sheet(), (int)i, &button))
+            gtk_widget_set_sensitive(g_window.buttons[i], button.enabled);
+    }
+    HostSheetWindowFocus focus;
+    calls->focus(Sheet(), &focus);
+    const PageWidgets *page = current >= 0 && (size_t)current < g_window.pages.size() ? &g_window.pages[current]
+                                                                                      : nullptr;
+    if (page && focus.control >= 0 && (size_t)focus.control < page->controls.size()) {
+        GtkWidget *widget = page->controls[focus.control];
+        if (GTK_IS_ENTRY(widget)) {
+            gtk_entry_grab_focus_without_selecting(GTK_ENTRY(widget));
+            if (focus.allSelected)
+                gtk_editable_select_region(GTK_EDITABLE(widget), 0, -1);
+            else
+                gtk_editable_set_position(GTK_EDITABLE(widget), focus.caret);
+        } else {
+            gtk_widget_grab_focus(widget);
+        }
+    } else {
+        gtk_widget_grab_focus(g_window.notebook);
+    }
+    g_window.syncing = false;
+}
+
+/* The key of the sheet for a key pressed, or -1. */
+int SheetKey(const GdkEventKey *event)
+{
+    GdkModifierType modifiers = (GdkModifierType)(event->state & gtk_accelerator_get_default_mod_mask());
+    bool control = modifiers & GDK_CONTROL_MASK, shift = modifiers & GDK_SHIFT_MASK;
+    switch (event->keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+        if (control)
+            return shift ? HOST_SHEET_KEY_PREVIOUS_PAGE : HOST_SHEET_KEY_NEXT_PAGE;
+        return shift || event->keyval == GDK_KEY_ISO_Left_Tab ? HOST_SHEET_KEY_BACKTAB : HOST_SHEET_KEY_TAB;
+    case GDK_KEY_Page_Down:
+    case GDK_KEY_KP_Page_Down:
+        return control ? HOST_SHEET_KEY_NEXT_PAGE : -1;
+    case GDK_KEY_Page_Up:
+    case GDK_KEY_KP_Page_Up:
+        return control ? HOST_SHEET_KEY_PREVIOUS_PAGE : -1;
+    case GDK_KEY_Left:
+    case GDK_KEY_KP_Left:
+        return HOST_SHEET_KEY_LEFT;
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Right:
+        return HOST_SHEET_KEY_RIGHT;
+    case GDK_KEY_Home:
+    case GDK_KEY_KP_Home:
+        return HOST_SHEET_KEY_HOME;
+    case GDK_KEY_End:
+    case GDK_KEY_KP_End:
+        return HOST_SHEET_KEY_END;
+    case GDK_KEY_BackSpace:
+        return HOST_SHEET_KEY_BACKSPACE;
+    case GDK_KEY_Delete:
+    case GDK_KEY_KP_Delete:
+        return HOST_SHEET_KEY_DELETE;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+        return HOST_SHEET_KEY_ENTER;
+    case GDK_KEY_Escape:
+        return HOST_SHEET_KEY_ESCAPE;
+    }
+    return -1;
+}
+
+void TypeOrBeep(const char *text)
+{
+    if (!g_window.calls->typeText(Sheet(), text))
+        gtk_widget_error_bell(g_window.window);
+    Sync();
+}
+
+void OnLetters(GtkIMContext *, const gchar *text, gpointer)
+{
+    TypeOrBeep(text);
+}
+
+gboolean OnKeyReleased(GtkWidget *, GdkEventKey *event, gpointer)
+{
+    return gtk_im_context_filter_keypress(g_window.input, event);
+}
+
+/* Every key goes to the sheet first; only Alt's keys are left to GTK, for
+ * the buttons' underlined letters. */
+gboolean OnKeyPressed(GtkWidget *, GdkEventKey *event, gpointer)
+{
+    GdkModifierType modifiers = (GdkModifierType)(event->state & gtk_accelerator_get_default_mod_mask());
+    int key = SheetKey(event);
+    if (key >= 0) {
+        g_window.calls->pressKey(Sheet(), key);
+        Sync();
+        return TRUE;
+    }
+    if (modifiers & GDK_MOD1_MASK)
+        return FALSE;
+    if ((modifiers & GDK_CONTROL_MASK) && (event->keyval == GDK_KEY_v || event->keyval == GDK_KEY_V)) {
+        gtk_clipboard_request_text(
+            gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
+            [](GtkClipboard *, const gchar *text, gpointer) {
+                if (text)
+                    TypeOrBeep(text);
+            },
+            nullptr);
+        return TRUE;
+    }
+    /* With Ctrl too: Ctrl+Shift+U and a code types any letter. */
+    gtk_im_context_filter_keypress(g_window.input, event);
+    return TRUE;
+}
+
+void OnPageSwitched(GtkNotebook *, GtkWidget *, guint page, gpointer)
+{
+    if (g_window.syncing)
+        return;
+    g_window.calls->showPage(Sheet(), (int)page);
+    SyncSoon();
+}
+
+gboolean OnClose(GtkWidget *, GdkEvent *, gpointer)
+{
+    g_window.calls->pressButton(Sheet(), 1); /* Cancel */
+    Sync();
+    return TRUE;
+}
+
+void SetIcon(GtkWindow *window)
+{
+    size_t size = 0;
+    const unsigned char *icon = g_window.calls->icon(Sheet(), &size);
+    GdkPixbufLoader *loader = icon ? gdk_pixbuf_loader_new_with_type("ico", nullptr) : nullptr;
+    if (!loader) {
+        gtk_window_set_icon_name(window, "tovrik");
+        return;
+    }
+    if (gdk_pixbuf_loader_write(loader, icon, size, nullptr) && gdk_pixbuf_loader_close(loader, nullptr)) {
+        gtk_window_set_icon(window, gdk_pixbuf_loader_get_pixbuf(loader));
+    } else {
+        gdk_pixbuf_loader_close(loader, nullptr);
+        gtk_window_set_icon_name(window, "tovrik");
+    }
+    g_object_unref(loader);
+}
+
+/* The desktop's sans-serif face at the size whose base units are the
+ * template font's, measured as the platform measures them: the average
+ * width of the 52 letters of the alphabet, and the height of a line. At
+ * that size every text takes the room its place was made for. */
+double FittingPoints(GtkWidget *window, const HostSheetWindowFont &font)
+{
+    PangoLayout *layout = gtk_widget_create_pango_layout(window, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    PangoFontDescription *description = pango_font_description_from_string("sans-serif");
+    double points = font.points;
+    for (; points > 1; points -= 0.25) {
+        pango_font_description_set_size(description, (gint)(points * PANGO_SCALE));
+        pango_layout_set_font_description(layout, description);
+        int width = 0, height = 0;
+        pango_layout_get_pixel_size(layout, &width, &height);
+        if (width <= 52 * font.baseUnitX && height <= font.baseUnitY)
+            break;
+    }
+    pango_font_description_free(description);
+    g_object_unref(layout);
+    return points;
+}
+
+/* That font for the window, and fields and buttons no taller than their
+ * places. */
+void StyleLikeTheTemplates(GtkWidget *window)
+{
+    HostSheetWindowFont font;
+    g_window.calls->font(Sheet(), &font);
+    char points[G_ASCII_DTOSTR_BUF_SIZE];
+    g_ascii_dtostr(points, sizeof points, FittingPoints(window, font));
+    gchar *css = g_strdup_printf(".tovrik-sheet { font-family: sans-serif; font-size: %spt; }\n"
+                                 ".tovrik-sheet entry { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
+                                 ".tovrik-sheet button { min-height: 0; padding: 0 4px; }\n",
+                                 points);
+    GtkCssProvider *provider = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+    gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(window), GTK_STYLE_PROVIDER(provider),
+                                              GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    gtk_style_context_add_class(gtk_widget_get_style_context(window), "tovrik-sheet");
+    g_object_unref(provider);
+    g_free(css);
+}
+
+GtkWidget *BuildWindow(void)
+{
+    const HostSheetWindowCalls *calls = g_window.calls;
+    GtkWidget *window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    g_window.window = window;
+    gtk_window_set_title(GTK_WINDOW(window), calls->caption(Sheet()));
+    gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+    gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
+    SetIcon(GTK_WINDOW(window));
+    StyleLikeTheTemplates(window);
+
+    GtkWidget *column = gtk_box_new(GTK_ORIENTATION_VERTICAL, kMargin);
+    gtk_container_set_border_width(GTK_CONTAINER(column), kMargin);
+    gtk_container_add(GTK_CONTAINER(window), column);
+
+    g_window.notebook = gtk_notebook_new();
+    gtk_box_pack_start(GTK_BOX(column), g_window.notebook, TRUE, TRUE, 0);
+    int width = 0, height = 0;
+    calls->pageArea(Sheet(), &width, &height);
+    int pageCount = calls->pageCount(Sheet());
+    g_window.pages.assign((size_t)std::max(pageCount, 0), PageWidgets());
+    for (int p = 0; p < pageCount; ++p) {
+        GtkWidget *area = gtk_layout_new(nullptr, nullptr);
+        gtk_widget_set_size_request(area, width, height);
+        g_window.pages[p].area = area;
+        gtk_notebook_append_page(GTK_NOTEBOOK(g_window.notebook), area, gtk_label_new(calls->pageCaption(Sheet(), p)));
+    }
+    g_signal_connect_after(g_window.notebook, "switch-page", G_CALLBACK(OnPageSwitched), nullptr);
+
+    GtkWidget *row = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
+    gtk_button_box_set_layout(GTK_BUTTON_BOX(row), GTK_BUTTONBOX_END);
+    gtk_box_set_spacing(GTK_BOX(row), kMargin / 2);
+    gtk_box_pack_start(GTK_BOX(column), row, FALSE, FALSE, 0);
+    for (int i = 0; i < calls->buttonCount(Sheet()); ++i) {
+        HostSheetWindowControl control;
+        if (!calls->button(Sheet(), i, &control))
+            continue;
+        GtkWidget *button = gtk_button_new_with_mnemonic(MnemonicText(control.text).c_str());
+        gtk_widget_set_size_request(button, kButtonWidth, kButtonHeight);
+        gtk_widget_set_can_focus(button, FALSE);
+        g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton *, gpointer index) {
+                             g_window.calls->pressButton(Sheet(), GPOINTER_TO_INT(index));
+                             Sync();
+                         }),
+                         GINT_TO_POINTER(i));
+        gtk_container_add(GTK_CONTAINER(row), button);
+        g_window.buttons.push_back(button);
+    }
+    g_window.input = gtk_im_multicontext_new();
+    g_signal_connect(g_window.input, "commit", G_CALLBACK(OnLetters), nullptr);
+    g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget *realized, gpointer) {
+                         gtk_im_context_set_client_window(g_window.input, gtk_widget_get_window(realized));
+                     }),
+                     nullptr);
+    g_signal_connect(window, "focus-in-event", G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer) -> gboolean {
+                         gtk_im_context_focus_in(g_window.input);
+                         return FALSE;
+                     }),
+                     nullptr);
+    g_signal_connect(window, "focus-out-event", G_CALLBACK(+[](GtkWidget *, GdkEvent *, gpointer) -> gboolean {
+                         gtk_im_context_focus_out(g_window.input);
+                         return FALSE;
+                     }),
+                     nullptr);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPressed), nullptr);
+    g_signal_connect(window, "key-release-event", G_CALLBACK(OnKeyReleased), nullptr);
+    g_signal_connect(window, "delete-event", G_CALLBACK(OnClose), nullptr);
+    return window;
+}
+
+int Open(char *why, size_t size)
+{
+    /* The desktop matches the window to the program's entries by this. */
+    g_set_prgname("tovrik");
+    if (gtk_init_check(nullptr, nullptr))
+        return TRUE;
+    const char *display = g_getenv("DISPLAY");
+    g_snprintf(why, size, "the window cannot open the display %s", display && *display ? display : g_getenv("WAYLAND_DISPLAY"));
+    return FALSE;
+}
+
+void Run(const HostSheetWindowCalls *calls)
+{
+    g_window = SheetWindow();
+    g_window.calls = calls;
+    /* Building and showing change the notebook's page: the sheet's own. */
+    g_window.syncing = true;
+    GtkWidget *window = BuildWindow();
+    gtk_widget_show_all(window);
+    Sync();
+    gtk_window_present(GTK_WINDOW(window));
+    if (calls->isOpen(Sheet()))
+        gtk_main();
+    if (g_window.pendingSync)
+        g_source_remove(g_window.pendingSync);
+    gtk_im_context_set_client_window(g_window.input, nullptr);
+    g_object_unref(g_window.input);
+    gtk_widget_destroy(window);
+    /* Off the screen before the client starts. */
+    while (gtk_events_pending())
+        gtk_main_iteration();
+    gdk_display_sync(gdk_display_get_default());
+    g_window = SheetWindow();
+}
+
+const HostSheetWindowModule kModule = { HOST_SHEET_WINDOW_VERSION, Open, Run };
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const HostSheetWindowModule *HostSheetWindowModuleTable(void)
+{
+    return &kModule;
+}

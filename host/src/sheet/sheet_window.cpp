@@ -1,0 +1,305 @@
+/* The sheet as a window, the layer's side: the window module is found
+ * beside the program and loaded only when the window is to show, and it
+ * works the open sheet through the calls of sheet_window_module.h. Here
+ * text crosses between its UTF-8 and the program's code page 1252, and
+ * places from dialog units to pixels. */
+#include "sheet/sheet_internal.h"
+#include "sheet/sheet_window_module.h"
+
+#include <dlfcn.h>
+#include <limits.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+/* The open sheet as the module holds it. */
+struct HostSheetWindowSheet {
+    HostSheet *sheet;
+    int baseUnitX, baseUnitY; /* of the template's font, in pixels */
+    std::string text;         /* the last text handed out */
+    std::vector<BYTE> icon;
+};
+
+namespace {
+
+/* The platform turns dialog units into pixels with the base units of the
+ * dialog's font: x * base width / 4 and y * base height / 8. For the
+ * 8-point MS Sans Serif of the program's templates at 96 dots per inch
+ * those are 6 and 13 pixels; other sizes scale from them. */
+const int kReferencePoints = 8;
+const int kReferenceBaseUnitX = 6;
+const int kReferenceBaseUnitY = 13;
+
+const HostSheetWindowModule *g_module = nullptr;
+
+const int kButtonIds[] = { IDOK, IDCANCEL, HOST_SHEET_APPLY_ID };
+
+/* The folder of the program's file, links resolved: where it was installed. */
+std::string ProgramFolder(void)
+{
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return std::string();
+    path[length] = '\0';
+    std::string folder(path);
+    return folder.substr(0, folder.rfind('/'));
+}
+
+bool LoadModule(std::string *why)
+{
+    if (g_module)
+        return true;
+    std::string folder = ProgramFolder();
+    if (folder.empty()) {
+        *why = "the program cannot find its own file";
+        return false;
+    }
+    std::string lib = folder.substr(0, folder.rfind('/')) + "/lib/tovrik";
+    for (const std::string &candidate : { lib, folder }) {
+        std::string path = candidate + "/" HOST_SHEET_WINDOW_MODULE_FILE;
+        if (access(path.c_str(), F_OK) != 0)
+            continue;
+        void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            *why = std::string("the window cannot be loaded: ") + dlerror();
+            return false;
+        }
+        HostSheetWindowEntry entry = (HostSheetWindowEntry)dlsym(module, HOST_SHEET_WINDOW_ENTRY);
+        const HostSheetWindowModule *table = entry ? entry() : nullptr;
+        if (!table || table->version != HOST_SHEET_WINDOW_VERSION) {
+            *why = path + " is not the window module of this program";
+            return false;
+        }
+        g_module = table;
+        return true;
+    }
+    *why = "no window module (" HOST_SHEET_WINDOW_MODULE_FILE ") in " + lib + " or " + folder;
+    return false;
+}
+
+/* The sheet, with what was posted to it handled. */
+HostSheet *Open(HostSheetWindowSheet *held)
+{
+    return HostOpenSheet(held->sheet->window);
+}
+
+const char *HandOut(HostSheetWindowSheet *held, const std::string &ansi)
+{
+    held->text = HostUtf8FromAnsi(ansi.data(), ansi.size());
+    return held->text.c_str();
+}
+
+HostWindow *PageControl(HostSheet *sheet, int page, int index)
+{
+    if (page < 0 || (size_t)page >= sheet->pages.size())
+        return nullptr;
+    HostWindow *dialog = HostLookupWindow(sheet->pages[page].window);
+    if (!dialog || index < 0 || (size_t)index >= dialog->children.size())
+        return nullptr;
+    return HostLookupWindow(dialog->children[index]);
+}
+
+int KindOf(const HostWindow *control)
+{
+    if (HostIsEditField(control))
+        return HOST_SHEET_WINDOW_EDIT;
+    if (HostIsGroupBox(control))
+        return HOST_SHEET_WINDOW_GROUP_BOX;
+    if (HostIsFrame(control))
+        return HOST_SHEET_WINDOW_FRAME;
+    if (lstrcmpiA(control->className.c_str(), "Button") == 0)
+        return HOST_SHEET_WINDOW_BUTTON;
+    DWORD type = control->style & SS_TYPEMASK;
+    if (lstrcmpiA(control->className.c_str(), "Static") == 0 && (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT))
+        return HOST_SHEET_WINDOW_TEXT;
+    return HOST_SHEET_WINDOW_OTHER;
+}
+
+int Describe(HostSheetWindowSheet *held, const HostWindow *control, HostSheetWindowControl *out)
+{
+    *out = HostSheetWindowControl{};
+    out->kind = KindOf(control);
+    if (out->kind == HOST_SHEET_WINDOW_TEXT) {
+        DWORD type = control->style & SS_TYPEMASK;
+        out->alignment = type == SS_CENTER ? HOST_SHEET_WINDOW_CENTER
+                         : type == SS_RIGHT ? HOST_SHEET_WINDOW_RIGHT : HOST_SHEET_WINDOW_LEFT;
+    }
+    out->x = control->x * held->baseUnitX / 4;
+    out->y = control->y * held->baseUnitY / 8;
+    out->width = control->width * held->baseUnitX / 4;
+    out->height = control->height * held->baseUnitY / 8;
+    out->visible = (control->style & WS_VISIBLE) != 0;
+    out->enabled = control->enabled;
+    bool staticText = lstrcmpiA(control->className.c_str(), "Static") == 0;
+    out->ampersandMarksKey = !HostIsEditField(control) && !(staticText && (control->style & SS_NOPREFIX));
+    out->text = HandOut(held, control->text);
+    return TRUE;
+}
+
+/* ---- The calls handed to the module ---- */
+
+const char *Caption(HostSheetWindowSheet *held)
+{
+    HostWindow *window = HostLookupWindow(held->sheet->window);
+    return HandOut(held, window ? window->text : std::string());
+}
+
+int TemplatePoints(const HostSheet *sheet)
+{
+    const HostDialogTemplate &first = sheet->pages.front().dialogTemplate;
+    return first.hasFont && first.pointSize > 0 ? first.pointSize : kReferencePoints;
+}
+
+void Font(HostSheetWindowSheet *held, HostSheetWindowFont *font)
+{
+    *font = HostSheetWindowFont{ TemplatePoints(held->sheet), held->baseUnitX, held->baseUnitY };
+}
+
+void PageArea(HostSheetWindowSheet *held, int *width, int *height)
+{
+    *width = *height = 0;
+    for (const HostSheetPageData &page : held->sheet->pages) {
+        *width = std::max(*width, page.dialogTemplate.width * held->baseUnitX / 4);
+        *height = std::max(*height, page.dialogTemplate.height * held->baseUnitY / 8);
+    }
+}
+
+int PageCount(HostSheetWindowSheet *held)
+{
+    return (int)Open(held)->pages.size();
+}
+
+const char *PageCaption(HostSheetWindowSheet *held, int page)
+{
+    const std::vector<HostSheetPageData> &pages = Open(held)->pages;
+    return HandOut(held, page >= 0 && (size_t)page < pages.size() ? pages[page].dialogTemplate.caption : "");
+}
+
+int CurrentPage(HostSheetWindowSheet *held)
+{
+    return Open(held)->current;
+}
+
+int ControlCount(HostSheetWindowSheet *held, int page)
+{
+    HostSheet *sheet = Open(held);
+    if (page < 0 || (size_t)page >= sheet->pages.size())
+        return 0;
+    HostWindow *dialog = HostLookupWindow(sheet->pages[page].window);
+    return dialog ? (int)dialog->children.size() : 0;
+}
+
+int Control(HostSheetWindowSheet *held, int page, int index, HostSheetWindowControl *out)
+{
+    HostWindow *control = PageControl(Open(held), page, index);
+    return control && Describe(held, control, out);
+}
+
+int ButtonCount(HostSheetWindowSheet *)
+{
+    return (int)(sizeof kButtonIds / sizeof kButtonIds[0]);
+}
+
+int Button(HostSheetWindowSheet *held, int index, HostSheetWindowControl *out)
+{
+    if (index < 0 || index >= ButtonCount(held))
+        return FALSE;
+    HostWindow *button = HostFindDialogItem(Open(held)->window, kButtonIds[index]);
+    return button && Describe(held, button, out);
+}
+
+void Focus(HostSheetWindowSheet *held, HostSheetWindowFocus *focus)
+{
+    HostSheet *sheet = Open(held);
+    *focus = HostSheetWindowFocus{ -1, 0, FALSE };
+    HostWindow *page = HostLookupWindow(sheet->pages[sheet->current].window);
+    if (!page || !sheet->focus)
+        return;
+    std::vector<HWND>::iterator at = std::find(page->children.begin(), page->children.end(), sheet->focus);
+    if (at == page->children.end())
+        return;
+    focus->control = (int)(at - page->children.begin());
+    focus->caret = (int)sheet->caret;
+    focus->allSelected = sheet->allSelected;
+}
+
+int IsOpen(HostSheetWindowSheet *held)
+{
+    return Open(held)->state == HOST_SHEET_OPEN;
+}
+
+const unsigned char *Icon(HostSheetWindowSheet *held, size_t *size)
+{
+    if (held->icon.empty())
+        held->icon = HostProgramIconFile();
+    *size = held->icon.size();
+    return held->icon.empty() ? nullptr : held->icon.data();
+}
+
+int PressKey(HostSheetWindowSheet *held, int key)
+{
+    return HostSheetKeyPress(Open(held), key);
+}
+
+int TypeText(HostSheetWindowSheet *held, const char *text)
+{
+    std::string ansi;
+    if (!text || !HostAnsiFromUtf8(text, strlen(text), &ansi))
+        return FALSE;
+    HostSheet *sheet = Open(held);
+    bool typedAll = !ansi.empty();
+    for (char c : ansi) {
+        if ((unsigned char)c < 0x20 || c == 0x7F || !HostSheetKeyPress(sheet, (unsigned char)c))
+            typedAll = false;
+    }
+    return typedAll;
+}
+
+int PressButton(HostSheetWindowSheet *held, int index)
+{
+    return index >= 0 && index < ButtonCount(held) && HostPressSheetButton(Open(held), kButtonIds[index]);
+}
+
+int ShowPage(HostSheetWindowSheet *held, int page)
+{
+    return HostShowSheetPage(Open(held), page);
+}
+
+int FocusControl(HostSheetWindowSheet *held, int index, int caret)
+{
+    HostSheet *sheet = Open(held);
+    HostWindow *control = PageControl(sheet, sheet->current, index);
+    return control && caret >= 0 && HostClickSheetField(sheet, control->handle, (size_t)caret);
+}
+
+} // namespace
+
+bool HostOpenSheetWindow(std::string *why)
+{
+    if (!LoadModule(why))
+        return false;
+    char reason[512] = "";
+    if (!g_module->open(reason, sizeof reason)) {
+        reason[sizeof reason - 1] = '\0';
+        *why = reason;
+        return false;
+    }
+    return true;
+}
+
+void HostRunSheetWindow(HostSheet *sheet)
+{
+    int points = TemplatePoints(sheet);
+    HostSheetWindowSheet held{ sheet, (kReferenceBaseUnitX * points + kReferencePoints / 2) / kReferencePoints,
+                               (kReferenceBaseUnitY * points + kReferencePoints / 2) / kReferencePoints,
+                               std::string(), {} };
+    HostSheetWindowCalls calls = {
+        HOST_SHEET_WINDOW_VERSION, &held,
+        Caption, Font, PageArea, PageCount, PageCaption, CurrentPage, ControlCount, Control,
+        ButtonCount, Button, Focus, IsOpen, Icon,
+        PressKey, TypeText, PressButton, ShowPage, FocusControl,
+    };
+    g_module->run(&calls);
+}
