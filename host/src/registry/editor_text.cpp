@@ -379,6 +379,11 @@ void ParseValueLines(TextCursor *cursor, bool underKey, RegistryKey *key, ValueL
         begin = SkipBlanks(begin, end);
         if (begin == end || (*begin != '@' && *begin != '"'))
             continue;
+        /* A reader that keeps no value (the index's first pass) needs only
+         * to know which lines a value takes and whether it ends the import:
+         * without a backslash, it takes its own line and ends nothing. */
+        if (!key && !seen && !memchr(begin, '\\', (size_t)(end - begin)))
+            continue;
         bool remove = false;
         if (!ParseValueLine(cursor, begin, end, &value, &remove) || !underKey) {
             if (cursor->ended)
