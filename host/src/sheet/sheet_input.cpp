@@ -12,10 +12,14 @@
 
 namespace {
 
-/* Standard input as the program found it when it started. */
+/* Standard input as the sheet finds it. Whether it was closed is noted when
+ * the program starts, before the start-up holds descriptor 0 with
+ * /dev/null; what it is otherwise is asked only when a sheet opens, so that
+ * a configured run pays nothing for it. */
 enum StandardInput {
     STANDARD_INPUT_UNATTACHED, /* not the sheet's: a test in the same process */
     STANDARD_INPUT_CLOSED,     /* or open for writing only */
+    STANDARD_INPUT_ATTACHED,   /* open for reading: one of the three below */
     STANDARD_INPUT_TERMINAL,
     STANDARD_INPUT_SCRIPT,     /* a pipe, a file or a socket */
     STANDARD_INPUT_NOTHING     /* /dev/null and other devices: a desktop's launch */
@@ -27,18 +31,23 @@ struct SheetInputs {
     bool hasScript = false;
     std::string script;
     StandardInput standardInput = STANDARD_INPUT_UNATTACHED;
-    bool wayNamed = false; /* by TOVRIK_SHEET, for the sheet that opens */
 };
 
 SheetInputs g_inputs;
 
 bool g_registered = HostRegisterReset([] { g_inputs = SheetInputs{}; });
 
+bool IsOpenForReading(int fd)
+{
+    int flags = fcntl(fd, F_GETFL);
+    return flags != -1 && (flags & O_ACCMODE) != O_WRONLY;
+}
+
+/* What standard input is, once it is known to be open for reading. */
 StandardInput ClassifyStandardInput(void)
 {
-    int flags = fcntl(STDIN_FILENO, F_GETFL);
     struct stat status;
-    if (flags == -1 || (flags & O_ACCMODE) == O_WRONLY || fstat(STDIN_FILENO, &status) != 0)
+    if (fstat(STDIN_FILENO, &status) != 0)
         return STANDARD_INPUT_CLOSED;
     if (isatty(STDIN_FILENO))
         return STANDARD_INPUT_TERMINAL;
@@ -57,9 +66,12 @@ bool NamesADisplay(void)
     return false;
 }
 
-/* The way TOVRIK_SHEET names; NONE when it names none. */
-HostSheetInput NamedInput(const char *name)
+/* The way TOVRIK_SHEET names; NONE when it is unset or names none. */
+HostSheetInput NamedInput(void)
 {
+    const char *name = getenv("TOVRIK_SHEET");
+    if (!name)
+        return HOST_SHEET_INPUT_NONE;
     const struct {
         const char *name;
         HostSheetInput input;
@@ -89,12 +101,10 @@ void HostSetSheetScript(const char *script)
 
 void HostAttachSheetToStandardInput(BOOL attach)
 {
-    g_inputs.standardInput = attach ? ClassifyStandardInput() : STANDARD_INPUT_UNATTACHED;
-}
-
-void HostReportSheetNotShown(const std::string &why)
-{
-    fprintf(stderr, "tovrik: the settings sheet cannot be shown: %s; the run ends as if cancelled\n", why.c_str());
+    if (!attach)
+        g_inputs.standardInput = STANDARD_INPUT_UNATTACHED;
+    else
+        g_inputs.standardInput = IsOpenForReading(STDIN_FILENO) ? STANDARD_INPUT_ATTACHED : STANDARD_INPUT_CLOSED;
 }
 
 HostSheetInput HostChooseSheetInput(void)
@@ -105,16 +115,15 @@ HostSheetInput HostChooseSheetInput(void)
         return HOST_SHEET_INPUT_SCRIPT_TEXT;
     if (g_inputs.standardInput == STANDARD_INPUT_UNATTACHED)
         return HOST_SHEET_INPUT_NONE;
-    const char *named = getenv("TOVRIK_SHEET");
-    g_inputs.wayNamed = false;
-    if (named && *named) {
-        HostSheetInput input = NamedInput(named);
-        g_inputs.wayNamed = input != HOST_SHEET_INPUT_NONE;
-        if (g_inputs.wayNamed)
-            return input;
+    if (g_inputs.standardInput == STANDARD_INPUT_ATTACHED)
+        g_inputs.standardInput = ClassifyStandardInput();
+    HostSheetInput named = NamedInput();
+    if (named != HOST_SHEET_INPUT_NONE)
+        return named;
+    const char *unknown = getenv("TOVRIK_SHEET");
+    if (unknown && *unknown)
         fprintf(stderr, "tovrik: TOVRIK_SHEET=%s names no way of showing the settings sheet "
-                        "(window, terminal or script); it is shown where the program was started\n", named);
-    }
+                        "(window, terminal or script); it is shown where the program was started\n", unknown);
     switch (g_inputs.standardInput) {
     case STANDARD_INPUT_TERMINAL:
         return HOST_SHEET_INPUT_TERMINAL;
@@ -143,7 +152,7 @@ bool HostStartSheetInput(HostSheetInput input)
         break;
     case HOST_SHEET_INPUT_WINDOW:
         if (!NamesADisplay()) {
-            why = g_inputs.wayNamed                                     ? "TOVRIK_SHEET names the window"
+            why = NamedInput() == HOST_SHEET_INPUT_WINDOW         ? "TOVRIK_SHEET names the window"
                   : g_inputs.standardInput == STANDARD_INPUT_CLOSED ? "standard input is closed"
                                                                     : "no terminal";
             why += ", and no display is named (DISPLAY or WAYLAND_DISPLAY)";
@@ -156,7 +165,7 @@ bool HostStartSheetInput(HostSheetInput input)
         break;
     }
     if (!started)
-        HostReportSheetNotShown(why);
+        fprintf(stderr, "tovrik: the settings sheet cannot be shown: %s; the run ends as if cancelled\n", why.c_str());
     return started;
 }
 

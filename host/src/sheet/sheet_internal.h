@@ -72,8 +72,6 @@ bool HostStartSheetInput(HostSheetInput input);
  * then is cancelled, and the input is let go. */
 void HostRunSheetInput(HostSheet *sheet, HostSheetInput input);
 
-/* Says on standard error why the sheet cannot be shown. */
-void HostReportSheetNotShown(const std::string &why);
 
 /* The three ways a person works the sheet. Each run returns when the sheet
  * has closed. Opening fails with `why` set. */
