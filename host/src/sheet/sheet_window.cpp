@@ -85,6 +85,17 @@ HostSheet *Open(HostSheetWindowSheet *held)
     return HostOpenSheet(held->sheet->window);
 }
 
+/* Dialog units as pixels, by the base units of the template's font. */
+int PixelsAcross(const HostSheetWindowSheet *held, int dialogUnits)
+{
+    return dialogUnits * held->baseUnitX / 4;
+}
+
+int PixelsDown(const HostSheetWindowSheet *held, int dialogUnits)
+{
+    return dialogUnits * held->baseUnitY / 8;
+}
+
 const char *HandOut(HostSheetWindowSheet *held, const std::string &ansi)
 {
     held->text = HostUtf8FromAnsi(ansi.data(), ansi.size());
@@ -126,10 +137,10 @@ int Describe(HostSheetWindowSheet *held, const HostWindow *control, HostSheetWin
         out->alignment = type == SS_CENTER ? HOST_SHEET_WINDOW_CENTER
                          : type == SS_RIGHT ? HOST_SHEET_WINDOW_RIGHT : HOST_SHEET_WINDOW_LEFT;
     }
-    out->x = control->x * held->baseUnitX / 4;
-    out->y = control->y * held->baseUnitY / 8;
-    out->width = control->width * held->baseUnitX / 4;
-    out->height = control->height * held->baseUnitY / 8;
+    out->x = PixelsAcross(held, control->x);
+    out->y = PixelsDown(held, control->y);
+    out->width = PixelsAcross(held, control->width);
+    out->height = PixelsDown(held, control->height);
     out->visible = (control->style & WS_VISIBLE) != 0;
     out->enabled = control->enabled;
     bool staticText = lstrcmpiA(control->className.c_str(), "Static") == 0;
@@ -161,8 +172,8 @@ void PageArea(HostSheetWindowSheet *held, int *width, int *height)
 {
     *width = *height = 0;
     for (const HostSheetPageData &page : held->sheet->pages) {
-        *width = std::max(*width, page.dialogTemplate.width * held->baseUnitX / 4);
-        *height = std::max(*height, page.dialogTemplate.height * held->baseUnitY / 8);
+        *width = std::max(*width, PixelsAcross(held, page.dialogTemplate.width));
+        *height = std::max(*height, PixelsDown(held, page.dialogTemplate.height));
     }
 }
 
