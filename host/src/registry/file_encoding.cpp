@@ -134,12 +134,8 @@ std::string ApplyRegistryEdits(const std::string &bytes, RegistryFileForm form,
 
 std::string AnsiFromUtf16Bytes(const std::string &bytes)
 {
-    std::string ansi;
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char c;
-        HostAnsiFromCodePoint(UnitAt(bytes, i), &c);
-        ansi.push_back(c);
-    }
+    std::string ansi(bytes.size() / 2, '\0');
+    NarrowUnits((const unsigned char *)bytes.data(), ansi.size(), &ansi[0]);
     return ansi;
 }
 
