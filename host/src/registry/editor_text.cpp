@@ -225,6 +225,34 @@ void AppendQuoted(std::string *out, const std::string &text, size_t length, bool
     out->push_back('"');
 }
 
+/* Whether the value is one text: a REG_SZ with one NUL, at its end. The
+ * editor writes such a value quoted, in its REGEDIT4 form only when it
+ * holds no line break, which could not stand between quotes there. */
+bool IsOneText(const RegistryValue &value)
+{
+    return value.type == REG_SZ && !value.data.empty() && value.data.find('\0') == value.data.size() - 1;
+}
+
+bool IsQuotableText(const RegistryValue &value, bool escapeLineBreaks)
+{
+    return IsOneText(value) && (escapeLineBreaks || value.data.find_first_of("\r\n") == std::string::npos);
+}
+
+/* Whether the next line that is not blank starts with '['. */
+bool StartsKeyLine(TextCursor *cursor)
+{
+    size_t skipped = 0;
+    for (;;) {
+        const char *from = cursor->text + cursor->pos;
+        const char *p = SkipBlanks(from + skipped, cursor->text + cursor->length);
+        if (p < cursor->text + cursor->length)
+            return *p == '[';
+        skipped = (size_t)(p - from);
+        if (!ReadMore(cursor))
+            return false;
+    }
+}
+
 /* The root that `name` (up to its first backslash) is, or -1. Every key
  * line is asked, and nearly every one spells this file's root as the export
  * does: that is tried first. */
@@ -275,11 +303,6 @@ void TakeKeyPath(const char *p, const char *end, std::string *scratch, const cha
 
 } // namespace
 
-bool IsQuotableText(const RegistryValue &value)
-{
-    return value.type == REG_SZ && !value.data.empty() && value.data.find('\0') == value.data.size() - 1
-        && value.data.find_first_of("\r\n") == std::string::npos;
-}
 
 void AppendValueLine(std::string *out, const RegistryValue &value, const char *lineEnd, bool escapeLineBreaks)
 {
@@ -290,9 +313,7 @@ void AppendValueLine(std::string *out, const RegistryValue &value, const char *l
         AppendQuoted(out, value.name, value.name.size(), escapeLineBreaks);
     out->push_back('=');
     char number[32];
-    const bool oneText = value.type == REG_SZ && !value.data.empty() &&
-                         value.data.find('\0') == value.data.size() - 1;
-    if (IsQuotableText(value) || (escapeLineBreaks && oneText)) {
+    if (IsQuotableText(value, escapeLineBreaks)) {
         AppendQuoted(out, value.data, value.data.size() - 1, escapeLineBreaks);
     } else if (value.type == REG_DWORD && value.data.size() == 4) {
         const unsigned char *bytes = (const unsigned char *)value.data.data();
@@ -352,19 +373,6 @@ void AppendKey(std::string *out, std::string *path, const RegistryKey &key, bool
 
 } // namespace
 
-bool StartsKeyLine(TextCursor *cursor)
-{
-    size_t skipped = 0;
-    for (;;) {
-        const char *from = cursor->text + cursor->pos;
-        const char *p = SkipBlanks(from + skipped, cursor->text + cursor->length);
-        if (p < cursor->text + cursor->length)
-            return *p == '[';
-        skipped = (size_t)(p - from);
-        if (!ReadMore(cursor))
-            return false;
-    }
-}
 
 void ParseValueLines(TextCursor *cursor, bool underKey, RegistryKey *key, ValueLineSeen seen, void *context)
 {

@@ -23,10 +23,6 @@ size_t ParseRegistryText(const char *text, size_t length, RegistryKey *root, boo
  * name, as the editor exports it in its REGEDIT4 form. */
 std::string WriteRegistryText(const RegistryKey &root);
 
-/* Whether the editor writes the value as quoted text in its REGEDIT4 form: a
- * REG_SZ with one NUL, at its end, and no line break. */
-bool IsQuotableText(const RegistryValue &value);
-
 /* Appends a value's line (or lines, for a long hex list) as the editor
  * exports it, each ended with `lineEnd`. With `escapeLineBreaks`, as in the
  * later form, a text with line breaks is quoted with \n and \r in them;
@@ -39,9 +35,6 @@ void AppendValueLine(std::string *out, const RegistryValue &value, const char *l
  * exactly REGEDIT4 or the later form's "Windows Registry Editor Version
  * 5.00", nothing after it. */
 bool IsRegistryHeader(const char *begin, const char *end);
-
-/* Whether the next line that is not blank starts with '['. */
-bool StartsKeyLine(TextCursor *cursor);
 
 /* Told of each value line the editor takes, with where its lines start and
  * where the next line starts (offsets from the start of the text). */
