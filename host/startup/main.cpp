@@ -27,5 +27,7 @@ int main(int argc, char **argv)
             arguments += ' ';
         arguments += argv[i];
     }
-    return WinMain(HostModuleInstance(), NULL, &arguments[0], SW_SHOWDEFAULT);
+    int exitCode = WinMain(HostModuleInstance(), NULL, &arguments[0], SW_SHOWDEFAULT);
+    HostFinishPendingWork();
+    return exitCode;
 }

@@ -30,6 +30,24 @@ DWORD HostErrorFromErrno(int error, DWORD otherwise);
 typedef void (*HostAreaReset)(void);
 bool HostRegisterReset(HostAreaReset reset);
 
+/* ---- What the run owes and tells ---- */
+
+/* Work an area holds back until the run's effects leave the process (a
+ * save made in one piece): done by HostFinishPendingWork, which the start
+ * of a program and the end of the run call. Returns TRUE, as
+ * HostRegisterReset does. */
+typedef void (*HostPendingWork)(void);
+bool HostRegisterPendingWork(HostPendingWork work);
+void HostFinishPendingWork(void);
+
+/* Tells the user of a failure after start-up, in UTF-8: one line on
+ * standard error, "tovrik: " and the text, once a run for the same words;
+ * and through `show` where a way of showing the sheet registered one (the
+ * window, whose user reads no standard error). */
+typedef void (*HostNoticeShow)(const char *utf8Text);
+void HostSetNoticeShow(HostNoticeShow show);
+void HostTellUser(const std::string &text);
+
 /* ---- The program's module ---- */
 
 /* The instance handle of the program's own module: the host has one. */

@@ -130,6 +130,9 @@ UINT Start(const char *commandLine)
 
 UINT WINAPI WinExec(LPCSTR commandLine, UINT showCommand)
 {
+    /* What the run saved reaches the file, or is told as failed, before
+     * the client starts. */
+    HostFinishPendingWork();
     ProcessLog &log = Log();
     HostStartedProcess record = {};
     HostCopyCut(commandLine ? commandLine : "", record.commandLine, sizeof record.commandLine);
