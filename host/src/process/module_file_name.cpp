@@ -1,5 +1,6 @@
 /* GetModuleFileNameA: the path by which this copy was started, so that a
- * copy or a link under another name is a shortcut of its own. */
+ * copy or a link under another name is a shortcut of its own, named as the
+ * same copy is on Windows. */
 #include "process/process.h"
 
 #include <limits.h>
@@ -41,6 +42,22 @@ std::string AbsoluteProgramPath(const std::string &argv0)
     return found.empty() ? found : LexicallyNormal(found);
 }
 
+/* A Windows copy's file is NAME.EXE and its settings key NAME, dots and
+ * all: a Linux copy NAME is that file, so that a name with dots keeps them
+ * all in its key on both systems. A name that already ends in .exe is a
+ * Windows name as it stands. */
+std::string AsWindowsProgramName(std::string dosPath)
+{
+    static const char kExtension[] = ".exe";
+    const size_t length = sizeof kExtension - 1;
+    size_t fileName = dosPath.rfind('\\') + 1; // 0 without a backslash
+    bool hasExtension = dosPath.size() - fileName > length &&
+                        lstrcmpiA(dosPath.c_str() + dosPath.size() - length, kExtension) == 0;
+    if (!dosPath.empty() && !hasExtension)
+        dosPath += kExtension;
+    return dosPath;
+}
+
 bool g_registered = HostRegisterReset([] { g_override.reset(); });
 
 } // namespace
@@ -63,7 +80,8 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    std::string path = g_override ? *g_override : HostDosFromPosix(g_programPath.c_str()).value_or("");
+    std::string path =
+        g_override ? *g_override : AsWindowsProgramName(HostDosFromPosix(g_programPath.c_str()).value_or(""));
     if (!fileName || size == 0)
         return 0;
     /* As the platform does: a path that does not fit is cut, terminated,
