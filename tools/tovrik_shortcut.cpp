@@ -307,6 +307,40 @@ std::string ExecLine(const std::string &copy)
     return (copy.find('%') == std::string::npos ? "" : "env ") + ExecArgument(copy);
 }
 
+// A copy that has saved its settings has a keyword under its key (the
+// registry layout every copy shares).
+bool HoldsSettings(const std::string &key)
+{
+    HKEY keyword = NULL;
+    if (RegOpenKeyA(HKEY_CURRENT_USER, (key + "\\Keyword").c_str(), &keyword) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(keyword);
+    return true;
+}
+
+// Earlier versions took a Linux copy's name without the extension after
+// its last dot, so a copy named Stocks.Today read the key of Stocks. Its
+// settings are not moved, nor read from there: that key may be another
+// shortcut's too, and taking them could share settings again. The user is
+// told where they are, and the copy's first run asks for them.
+void NoteEarlierSettings(const std::string &name, const std::string &key)
+{
+    std::string ansi;
+    HostAnsiFromUtf8(name.data(), name.size(), &ansi);
+    HostCopyCut(ansi, g_app.moduleFileName, sizeof g_app.moduleFileName);
+    if (!DeriveSettingsKeyPath())
+        return;
+    std::string earlier = g_app.settingsKeyPath, sharersKey;
+    if (lstrcmpiA(earlier.c_str(), key.c_str()) == 0 || HoldsSettings(key) || !HoldsSettings(earlier) ||
+        !ShortcutReadingKey(name, earlier, &sharersKey).empty())
+        return;
+    fprintf(stderr,
+            "tovrik-shortcut: note: %s keeps its settings under %s, which holds none yet; earlier versions read %s "
+            "for it, which is left as it is: the first run asks again\n",
+            Quoted(name).c_str(), HostUtf8FromAnsi(key.data(), key.size()).c_str(),
+            HostUtf8FromAnsi(earlier.data(), earlier.size()).c_str());
+}
+
 std::string LinkTarget(const std::string &path)
 {
     char target[PATH_MAX];
@@ -356,6 +390,7 @@ int Make(const std::string &name)
     making.placedCopy = shortcut.copy;
     making.Place(stagedEntry, shortcut.entry);
     printf("%s\n", shortcut.entry.c_str());
+    NoteEarlierSettings(name, key);
     return 0;
 }
 

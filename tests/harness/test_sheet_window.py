@@ -551,6 +551,22 @@ class TovrikShortcut(unittest.TestCase):
         for name in ("Stocks.Tomorrow", "My Stocks 2", "Cafe"):
             self.assertEqual(self.shortcut(work, name).returncode, 0, name)
 
+    def test_settings_that_earlier_versions_read_for_a_dotted_name_are_left_where_they_are(self):
+        work = Work(self)
+        work.seed({"Stocks\\Name": "Reader7", "Stocks\\Keyword": "Stocks"})
+        with open(work.registry, "rb") as before:
+            settings = before.read()
+        note = ('tovrik-shortcut: note: "Stocks.Today" keeps its settings under America Online\\Stocks.Today, which '
+                'holds none yet; earlier versions read America Online\\Stocks for it, which is left as it is: the '
+                'first run asks again\n')
+        # (name, what it says): once a shortcut reads Stocks, that key is its own.
+        for name, said in (("Stocks.Today", note), ("Stocks", ""), ("Stocks.Tomorrow", ""), ("News.Today", "")):
+            with self.subTest(name=name):
+                made = self.shortcut(work, name)
+                self.assertEqual((made.returncode, made.stderr), (0, said))
+        with open(work.registry, "rb") as after:
+            self.assertEqual(after.read(), settings, "nothing moved or copied")
+
     def test_a_shortcut_whose_entry_cannot_be_written_leaves_nothing_behind(self):
         work = Work(self)
         applications = os.path.join(work.data, "applications")
