@@ -42,25 +42,29 @@ std::string AbsoluteProgramPath(const std::string &argv0)
     return found.empty() ? found : LexicallyNormal(found);
 }
 
+const char kProgramExtension[] = ".exe";
+
 /* A Windows copy's file is NAME.EXE and its settings key NAME, dots and
  * all: a Linux copy NAME is that file, so that a name with dots keeps them
  * all in its key on both systems. A name that already ends in .exe is a
  * Windows name as it stands. */
 std::string AsWindowsProgramName(std::string dosPath)
 {
-    static const char kExtension[] = ".exe";
-    const size_t length = sizeof kExtension - 1;
-    size_t fileName = dosPath.rfind('\\') + 1; // 0 without a backslash
-    bool hasExtension = dosPath.size() - fileName > length &&
-                        lstrcmpiA(dosPath.c_str() + dosPath.size() - length, kExtension) == 0;
-    if (!dosPath.empty() && !hasExtension)
-        dosPath += kExtension;
+    std::string fileName = dosPath.substr(dosPath.rfind('\\') + 1); // all of it without a backslash
+    if (!dosPath.empty() && !HostHasProgramExtension(fileName))
+        dosPath += kProgramExtension;
     return dosPath;
 }
 
 bool g_registered = HostRegisterReset([] { g_override.reset(); });
 
 } // namespace
+
+bool HostHasProgramExtension(const std::string &name)
+{
+    const size_t length = sizeof kProgramExtension - 1;
+    return name.size() > length && lstrcmpiA(name.c_str() + name.size() - length, kProgramExtension) == 0;
+}
 
 void HostSetProgramPath(const char *argv0)
 {

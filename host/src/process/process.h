@@ -30,6 +30,10 @@ void HostSetVariable(std::vector<std::string> *environment, const char *name, co
  * found. */
 std::string HostFindProgram(const std::string &name);
 
+/* Whether `name` ends in ".exe", without regard to case, after at least
+ * one other character: a Windows program's file name as it stands. */
+bool HostHasProgramExtension(const std::string &name);
+
 /* Windows programs on this host are started through Wine. */
 bool HostIsWindowsProgram(const std::string &posixPath);
 /* Starts the Windows program at `dosPath` with `arguments` through Wine;

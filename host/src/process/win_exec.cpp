@@ -113,11 +113,9 @@ std::string MeantProgram(const std::string &commandLine)
 {
     if (!commandLine.empty() && commandLine[0] == '"')
         return commandLine.substr(1, commandLine.find('"', 1) - 1);
-    const char kExtension[] = ".exe";
-    const size_t length = sizeof kExtension - 1;
     for (size_t end = commandLine.find(' ');; end = commandLine.find(' ', end + 1)) {
         std::string candidate = commandLine.substr(0, end);
-        if (candidate.size() > length && lstrcmpiA(candidate.c_str() + candidate.size() - length, kExtension) == 0)
+        if (HostHasProgramExtension(candidate))
             return candidate;
         if (end == std::string::npos)
             break;
