@@ -143,16 +143,19 @@ bool Exists(const std::string &path)
     return lstat(path.c_str(), &status) == 0;
 }
 
+// Where the link at `path` points; "" when it is no link.
+std::string LinkTarget(const std::string &path)
+{
+    char target[PATH_MAX];
+    ssize_t length = readlink(path.c_str(), target, sizeof target);
+    return length > 0 && length < (ssize_t)sizeof target ? std::string(target, (size_t)length) : std::string();
+}
+
 // A copy of ours is a link to a file named tovrik, wherever it was installed.
 bool IsOurCopy(const std::string &path)
 {
-    char target[PATH_MAX];
-    ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
-    if (length <= 0)
-        return false;
-    target[length] = '\0';
-    const char *name = strrchr(target, '/');
-    return strcmp(name ? name + 1 : target, "tovrik") == 0;
+    std::string target = LinkTarget(path);
+    return !target.empty() && target.substr(target.rfind('/') + 1) == "tovrik";
 }
 
 bool IsOurEntry(const std::string &path)
@@ -339,13 +342,6 @@ void NoteEarlierSettings(const std::string &name, const std::string &key)
             "for it, which is left as it is: the first run asks again\n",
             Quoted(name).c_str(), HostUtf8FromAnsi(key.data(), key.size()).c_str(),
             HostUtf8FromAnsi(earlier.data(), earlier.size()).c_str());
-}
-
-std::string LinkTarget(const std::string &path)
-{
-    char target[PATH_MAX];
-    ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
-    return length > 0 ? std::string(target, (size_t)length) : std::string();
 }
 
 int Make(const std::string &name)
