@@ -284,7 +284,9 @@ TEST_F(WineStartTest, OnlyAFileThatBeginsWithTheSignatureGoesToWine)
     for (const auto &c : cases) {
         WriteFile("drive_c/W.EXE", std::string(c.content, c.size));
         chmod((DriveC() + "/W.EXE").c_str(), 0755);
+        testing::internal::CaptureStderr(); // what tells a file that is no program
         UINT result = Start("C:\\W.EXE -sNews");
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(c.windows, !LoaderSaw().empty()) << std::string(c.content, c.size);
         if (c.windows) {
             EXPECT_GT(result, 31u);
