@@ -6,6 +6,7 @@
 // Usage: tovrik-shortcut NAME | tovrik-shortcut --remove NAME
 #include <windows.h>
 
+#include <dirent.h>
 #include <errno.h>
 #include <limits.h>
 #include <stdio.h>
@@ -14,8 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/app_state.h"
 #include "app/win_main.h"
@@ -80,8 +83,8 @@ Shortcut ShortcutNamed(const std::string &name)
     return Shortcut{ data + "/tovrik/" + name, data + "/applications/tovrik-" + name + ".desktop" };
 }
 
-// Why NAME cannot be a copy's name, or "" when it can.
-std::string WhyNotACopyName(const std::string &name, const Shortcut &shortcut)
+// Why NAME cannot name a file of the shortcut folders, or "" when it can.
+std::string WhyNotAFileName(const std::string &name)
 {
     if (name.empty())
         return "a shortcut needs a name";
@@ -89,6 +92,35 @@ std::string WhyNotACopyName(const std::string &name, const Shortcut &shortcut)
         return "it names a folder, not a file";
     if (name.find('/') != std::string::npos)
         return "a name cannot hold a slash";
+    return "";
+}
+
+// The settings key the program's own start-up derives for a copy at
+// `copyPath`: the path it reads for itself, then the key. "" when the
+// copy could not run, with `why`.
+std::string SettingsKeyOf(const std::string &copyPath, std::string *why)
+{
+    HostSetProgramPath(copyPath.c_str());
+    DWORD length = GetModuleFileNameA(NULL, g_app.moduleFileName, sizeof g_app.moduleFileName);
+    if (length >= sizeof g_app.moduleFileName) {
+        *why = "the copy's path would be longer than the 259 characters of a program's path";
+        return "";
+    }
+    g_app.moduleFileName[sizeof g_app.moduleFileName - 1] = '\0';
+    if (!DeriveSettingsKeyPath()) {
+        *why = "it is too long for the copy's settings key (\"America Online\\\" and the name, at most 255 bytes)";
+        return "";
+    }
+    return g_app.settingsKeyPath;
+}
+
+// Why NAME cannot be a copy's name, or "" when it can; `key` is then the
+// copy's settings key.
+std::string WhyNotACopyName(const std::string &name, const Shortcut &shortcut, std::string *key)
+{
+    std::string why = WhyNotAFileName(name);
+    if (!why.empty())
+        return why;
     if (name.find('\\') != std::string::npos)
         return "a name cannot hold a backslash: the program would read it as a folder of its path";
     for (unsigned char c : name) {
@@ -101,17 +133,8 @@ std::string WhyNotACopyName(const std::string &name, const Shortcut &shortcut)
     size_t entryName = shortcut.entry.size() - shortcut.entry.rfind('/') - 1;
     if (entryName > kLongestFileName)
         return "it is too long for the desktop entry's file name (at most 240 bytes of UTF-8)";
-    // The program's own start-up, asked: the path it reads for itself, then
-    // its settings key.
-    HostSetProgramPath(shortcut.copy.c_str());
-    DWORD length = GetModuleFileNameA(NULL, g_app.moduleFileName, sizeof g_app.moduleFileName);
-    if (length >= sizeof g_app.moduleFileName)
-        return "the copy's path would be longer than the 259 characters of a program's path";
-    g_app.moduleFileName[sizeof g_app.moduleFileName - 1] = '\0';
-    if (!DeriveSettingsKeyPath())
-        return "it is too long for the copy's settings key (\"America Online\\\" and the name up to its last "
-               "dot, at most 255 bytes)";
-    return "";
+    *key = SettingsKeyOf(shortcut.copy, &why);
+    return why;
 }
 
 bool Exists(const std::string &path)
@@ -120,16 +143,19 @@ bool Exists(const std::string &path)
     return lstat(path.c_str(), &status) == 0;
 }
 
+// Where the link at `path` points; "" when it is no link.
+std::string LinkTarget(const std::string &path)
+{
+    char target[PATH_MAX];
+    ssize_t length = readlink(path.c_str(), target, sizeof target);
+    return length > 0 && length < (ssize_t)sizeof target ? std::string(target, (size_t)length) : std::string();
+}
+
 // A copy of ours is a link to a file named tovrik, wherever it was installed.
 bool IsOurCopy(const std::string &path)
 {
-    char target[PATH_MAX];
-    ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
-    if (length <= 0)
-        return false;
-    target[length] = '\0';
-    const char *name = strrchr(target, '/');
-    return strcmp(name ? name + 1 : target, "tovrik") == 0;
+    std::string target = LinkTarget(path);
+    return !target.empty() && target.substr(target.rfind('/') + 1) == "tovrik";
 }
 
 bool IsOurEntry(const std::string &path)
@@ -150,17 +176,99 @@ void RefuseWhatIsNotOurs(const Shortcut &shortcut)
         Refuse(shortcut.entry + " is there already and was not made by tovrik-shortcut; it is left as it is");
 }
 
-void MakeFolders(const std::string &folder)
+// The name of another shortcut whose copy reads the settings key `key`,
+// with that copy's spelling of it in `itsKey`, or "": key names ignore
+// case, so "My Stocks" and "my stocks" would share one key, and so would
+// STOCKS and STOCKS.EXE.
+std::string ShortcutReadingKey(const std::string &name, const std::string &key, std::string *itsKey)
 {
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        std::string step = folder.substr(0, slash);
-        // As the base directory rules ask for a folder they create.
-        if (mkdir(step.c_str(), 0700) != 0 && errno != EEXIST)
-            Refuse("cannot make the folder " + step + ": " + strerror(errno));
-        if (slash == std::string::npos)
-            return;
+    std::string folder = ShortcutNamed(name).copy;
+    folder.erase(folder.rfind('/'));
+    DIR *listing = opendir(folder.c_str());
+    if (!listing)
+        return "";
+    std::string found;
+    while (const dirent *item = readdir(listing)) {
+        std::string other = item->d_name;
+        std::string why;
+        if (other == name || !WhyNotAFileName(other).empty() || !IsOurCopy(folder + "/" + other))
+            continue;
+        *itsKey = SettingsKeyOf(folder + "/" + other, &why);
+        if (lstrcmpiA(itsKey->c_str(), key.c_str()) == 0) {
+            found = other;
+            break;
+        }
     }
+    closedir(listing);
+    return found;
 }
+
+// What a shortcut in the making has put on disk, taken back should any
+// step fail: a shortcut is made whole or not at all.
+struct Making {
+    std::vector<std::string> folders;    // made, outermost first
+    std::vector<std::string> temporaries; // written, not yet in place
+    std::string placedCopy;              // a new copy put in place
+    std::string oldCopyTarget;           // what the copy pointed to before
+
+    [[noreturn]] void Fail(const std::string &message)
+    {
+        for (const std::string &temporary : temporaries)
+            unlink(temporary.c_str());
+        if (!placedCopy.empty()) {
+            unlink(placedCopy.c_str());
+            if (!oldCopyTarget.empty() && symlink(oldCopyTarget.c_str(), placedCopy.c_str()) != 0)
+                fprintf(stderr, "tovrik-shortcut: cannot put back the link %s\n", placedCopy.c_str());
+        }
+        for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+            rmdir(folder->c_str());
+        Refuse(message);
+    }
+
+    void MakeFolders(const std::string &folder)
+    {
+        for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+            std::string step = folder.substr(0, slash);
+            // As the base directory rules ask for a folder they create.
+            if (mkdir(step.c_str(), 0700) == 0)
+                folders.push_back(step);
+            else if (errno != EEXIST)
+                Fail("cannot make the folder " + step + ": " + strerror(errno));
+            if (slash == std::string::npos)
+                return;
+        }
+    }
+
+    // Written beside its place, to be renamed over it, so that a reader
+    // never finds half of it.
+    std::string Stage(const std::string &path, const std::string &text, bool isLink)
+    {
+        std::string folder = path.substr(0, path.rfind('/'));
+        std::string temporary = folder + "/.tovrik-shortcut-" + std::to_string(getpid());
+        unlink(temporary.c_str());
+        bool written;
+        if (isLink) {
+            written = symlink(text.c_str(), temporary.c_str()) == 0;
+        } else {
+            std::ofstream out(temporary, std::ios::binary);
+            written = bool(out << text) && bool(out.flush());
+            written = written && chmod(temporary.c_str(), 0644) == 0;
+        }
+        int error = errno;
+        if (written || Exists(temporary))
+            temporaries.push_back(temporary);
+        if (!written)
+            Fail("cannot write " + path + ": " + strerror(error));
+        return temporary;
+    }
+
+    void Place(const std::string &temporary, const std::string &path)
+    {
+        if (rename(temporary.c_str(), path.c_str()) != 0)
+            Fail("cannot write " + path + ": " + strerror(errno));
+        temporaries.erase(std::find(temporaries.begin(), temporaries.end(), temporary));
+    }
+};
 
 // A value of the entry's string types: the backslash escaped, and a
 // leading space kept as \s.
@@ -202,41 +310,62 @@ std::string ExecLine(const std::string &copy)
     return (copy.find('%') == std::string::npos ? "" : "env ") + ExecArgument(copy);
 }
 
-// Written beside its place and then renamed over it, so that a reader
-// never finds half of it.
-void ReplaceFile(const std::string &path, const std::string &text, bool isLink)
+// A copy that has saved its settings has a keyword under its key (the
+// registry layout every copy shares).
+bool HoldsSettings(const std::string &key)
 {
-    std::string folder = path.substr(0, path.rfind('/'));
-    std::string temporary = folder + "/.tovrik-shortcut-" + std::to_string(getpid());
-    unlink(temporary.c_str());
-    bool written;
-    if (isLink) {
-        written = symlink(text.c_str(), temporary.c_str()) == 0;
-    } else {
-        std::ofstream out(temporary, std::ios::binary);
-        written = bool(out << text) && bool(out.flush());
-    }
-    if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        std::string error = strerror(errno);
-        unlink(temporary.c_str());
-        Refuse("cannot write " + path + ": " + error);
-    }
+    HKEY keyword = NULL;
+    if (RegOpenKeyA(HKEY_CURRENT_USER, (key + "\\Keyword").c_str(), &keyword) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(keyword);
+    return true;
+}
+
+// Earlier versions took a Linux copy's name without the extension after
+// its last dot, so a copy named Stocks.Today read the key of Stocks. Its
+// settings are not moved, nor read from there: that key may be another
+// shortcut's too, and taking them could share settings again. The user is
+// told where they are, and the copy's first run asks for them.
+void NoteEarlierSettings(const std::string &name, const std::string &key)
+{
+    std::string ansi;
+    HostAnsiFromUtf8(name.data(), name.size(), &ansi);
+    HostCopyCut(ansi, g_app.moduleFileName, sizeof g_app.moduleFileName);
+    if (!DeriveSettingsKeyPath())
+        return;
+    std::string earlier = g_app.settingsKeyPath, sharersKey;
+    if (lstrcmpiA(earlier.c_str(), key.c_str()) == 0 || HoldsSettings(key) || !HoldsSettings(earlier) ||
+        !ShortcutReadingKey(name, earlier, &sharersKey).empty())
+        return;
+    fprintf(stderr,
+            "tovrik-shortcut: note: %s keeps its settings under %s, which holds none yet; earlier versions read %s "
+            "for it, which is left as it is: the first run asks again\n",
+            Quoted(name).c_str(), HostUtf8FromAnsi(key.data(), key.size()).c_str(),
+            HostUtf8FromAnsi(earlier.data(), earlier.size()).c_str());
 }
 
 int Make(const std::string &name)
 {
     Shortcut shortcut = ShortcutNamed(name);
-    std::string why = WhyNotACopyName(name, shortcut);
+    std::string key;
+    std::string why = WhyNotACopyName(name, shortcut, &key);
     if (!why.empty())
         Refuse(Quoted(name) + " cannot be a shortcut's name: " + why);
     std::string program = OwnFolder() + "/tovrik";
     if (access(program.c_str(), X_OK) != 0)
         Refuse("the program is not beside this command: " + program);
     RefuseWhatIsNotOurs(shortcut);
+    std::string sharersKey;
+    std::string sharer = ShortcutReadingKey(name, key, &sharersKey);
+    if (!sharer.empty()) {
+        std::string ours = HostUtf8FromAnsi(key.data(), key.size());
+        Refuse(Quoted(name) + " cannot be a shortcut's name: its settings key, " + ours +
+               (sharersKey == key ? ", is that of the shortcut " + Quoted(sharer)
+                                  : ", differs only in case from that of the shortcut " + Quoted(sharer) +
+                                        ", and key names ignore case") +
+               ": the two would share their settings; remove that one first, or choose another name");
+    }
 
-    MakeFolders(shortcut.copy.substr(0, shortcut.copy.rfind('/')));
-    MakeFolders(shortcut.entry.substr(0, shortcut.entry.rfind('/')));
-    ReplaceFile(shortcut.copy, program, true);
     std::string entry = "[Desktop Entry]\n"
                         "Type=Application\n"
                         "Name=" + EntryString(name) + "\n"
@@ -247,20 +376,35 @@ int Make(const std::string &name)
                         "Categories=Network;\n"
                         "StartupWMClass=tovrik\n" +
                         std::string(kEntryMark) + "\n";
-    ReplaceFile(shortcut.entry, entry, false);
-    chmod(shortcut.entry.c_str(), 0644);
+    Making making;
+    making.MakeFolders(shortcut.copy.substr(0, shortcut.copy.rfind('/')));
+    making.MakeFolders(shortcut.entry.substr(0, shortcut.entry.rfind('/')));
+    std::string stagedCopy = making.Stage(shortcut.copy, program, true);
+    std::string stagedEntry = making.Stage(shortcut.entry, entry, false);
+    making.oldCopyTarget = LinkTarget(shortcut.copy);
+    making.Place(stagedCopy, shortcut.copy);
+    making.placedCopy = shortcut.copy;
+    making.Place(stagedEntry, shortcut.entry);
     printf("%s\n", shortcut.entry.c_str());
+    NoteEarlierSettings(name, key);
     return 0;
 }
 
 int Remove(const std::string &name)
 {
-    Shortcut shortcut = ShortcutNamed(name);
-    std::string why = WhyNotACopyName(name, shortcut);
+    // Only what makes a path: a shortcut an earlier version made under
+    // other rules can still be removed.
+    std::string why = WhyNotAFileName(name);
     if (!why.empty())
         Refuse(Quoted(name) + " cannot be a shortcut's name: " + why);
-    if (!Exists(shortcut.copy) && !Exists(shortcut.entry))
-        Refuse("there is no shortcut named " + Quoted(name));
+    Shortcut shortcut = ShortcutNamed(name);
+    if (!Exists(shortcut.copy) && !Exists(shortcut.entry)) {
+        std::string key = SettingsKeyOf(shortcut.copy, &why), sharersKey;
+        std::string sharer = key.empty() ? "" : ShortcutReadingKey(name, key, &sharersKey);
+        fprintf(stderr, "tovrik-shortcut: there is no shortcut named %s%s; nothing is removed\n", Quoted(name).c_str(),
+                sharer.empty() ? "" : (" (there is " + Quoted(sharer) + ")").c_str());
+        return 0;
+    }
     RefuseWhatIsNotOurs(shortcut);
     for (const std::string &path : { shortcut.entry, shortcut.copy }) {
         if (Exists(path) && unlink(path.c_str()) != 0)

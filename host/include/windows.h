@@ -157,7 +157,9 @@ int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
  * own name), mapped to a drive letter (see host_control.h) and in code page
  * 1252, so that a copy named with an accented letter keeps its settings
  * under the key the platform gives it. A letter the code page lacks becomes
- * '?', as on the platform. */
+ * '?', as on the platform. Unlike the platform, the name ends in ".exe"
+ * where the file's own name does not: a Linux copy NAME is the Windows
+ * copy NAME.exe, dots and all. */
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 
 /* WinExec's results below this are the error of a failed start. */
@@ -183,8 +185,10 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
  * program its command line as written, such a program sees the line Wine
  * rebuilds from those arguments, with its path in quotes and spacing made
  * single: `"C:\AOL30\WAOL.EXE" -nReader7 -sStocks`. With no loader to be
- * found or started, the result is ERROR_BAD_FORMAT and a line on standard
- * error says that Wine is needed. */
+ * found or started, the result is ERROR_BAD_FORMAT.
+ * Unlike the platform, a failed start is told to the user: one line on
+ * standard error (and in the window's box, where the sheet showed in one)
+ * with the program's path and the reason, such as that Wine is needed. */
 UINT WINAPI WinExec(LPCSTR commandLine, UINT showCommand);
 
 /* ---- Find files (KERNEL32) ---- */

@@ -369,8 +369,9 @@ class TheWindowsKeys(unittest.TestCase):
         ("Enter on the information page is OK", ["ctrl+Tab"], "", ["Return"], DEFAULT_ADDRESS, CLIENT),
         ("Ctrl+PgDn and Ctrl+PgUp come back to the keyword, selected", ["ctrl+Next", "ctrl+Prior"], "Back",
          ["Return"], "Back", CLIENT),
+        # The client's path in another case, so that it starts.
         ("Shift+Tab from the keyword reaches the tabs, then the last field", ["shift+Tab", "shift+Tab"],
-         "C:\\X.EXE", ["Return"], DEFAULT_ADDRESS, "C:\\X.EXE"),
+         CLIENT.lower(), ["Return"], DEFAULT_ADDRESS, CLIENT.lower()),
         ("a letter code page 1252 lacks is refused, its neighbours typed", [], "AŁB", ["Return"], "AB", CLIENT),
         ("Home, Delete and End edit inside the field", ["Home", "Delete", "End", "BackSpace"], "!", ["Return"],
          DEFAULT_ADDRESS[1:-1] + "!", CLIENT),
@@ -437,9 +438,11 @@ class TovrikShortcut(unittest.TestCase):
         return (os.path.join(work.data, "tovrik", name),
                 os.path.join(work.data, "applications", f"tovrik-{name}.desktop"))
 
+    # The dotted ones keep every dot in their settings key, as the Windows
+    # copies Stocks.Today.exe and My.Daily.Link.exe do.
     AWKWARD = ("My Stocks", 'say "hi"', "100%", "50%% off", "$HOME and `date`", "it's", "a;b|c&d<e>f",
                "~tilde", "#hash", "(p)*?", "Café €", " leading space", "trailing space ", "=equals",
-               "back`tick$", "x" * 200)
+               "back`tick$", "Stocks.Today", "Stocks.Tomorrow", "My.Daily.Link", "x" * 200)
 
     def test_awkward_names_make_valid_entries_that_start_their_own_copy(self):
         work = Work(self)
@@ -520,7 +523,96 @@ class TovrikShortcut(unittest.TestCase):
             self.assertEqual(after.read(), settings)
         again = self.shortcut(work, "--remove", "NEWS")
         self.assertEqual((again.returncode, again.stderr),
-                         (1, 'tovrik-shortcut: there is no shortcut named "NEWS"\n'))
+                         (0, 'tovrik-shortcut: there is no shortcut named "NEWS"; nothing is removed\n'))
+        self.assertEqual(self.shortcut(work, "MY NEWS").returncode, 0)
+        other = self.shortcut(work, "--remove", "my news")
+        self.assertEqual((other.returncode, other.stderr),
+                         (0, 'tovrik-shortcut: there is no shortcut named "my news" (there is "MY NEWS"); '
+                             'nothing is removed\n'))
+        self.assertTrue(os.path.lexists(self.paths(work, "MY NEWS")[0]))
+
+    def test_a_name_whose_settings_key_is_another_shortcuts_is_refused(self):
+        work = Work(self)
+        # (the shortcut there, the name refused, whether their keys differ in case)
+        cases = (("My Stocks", "my stocks", True), ("My Stocks", "MY STOCKS", True), ("Café", "CAFÉ", True),
+                 ("Stocks.Today", "STOCKS.today", True), ("NEWS", "NEWS.EXE", False), ("NEWS", "news.exe", True))
+        for there, name, in_case in cases:
+            with self.subTest(name=name):
+                self.assertEqual(self.shortcut(work, there).returncode, 0)
+                made = self.shortcut(work, name)
+                key = "America Online\\" + (name[:-4] if name.lower().endswith(".exe") else name)
+                meet = (f'differs only in case from that of the shortcut "{there}", and key names ignore case'
+                        if in_case else f'is that of the shortcut "{there}"')
+                self.assertEqual((made.returncode, made.stdout), (1, ""))
+                self.assertEqual(made.stderr, f'tovrik-shortcut: "{name}" cannot be a shortcut\'s name: its settings key, '
+                                              f'{key}, {meet}: the two would share their settings; remove that one '
+                                              'first, or choose another name\n')
+                self.assertFalse(any(os.path.lexists(path) for path in self.paths(work, name)))
+        # Names that differ by more than case are shortcuts of their own.
+        for name in ("Stocks.Tomorrow", "My Stocks 2", "Cafe"):
+            self.assertEqual(self.shortcut(work, name).returncode, 0, name)
+
+    def test_settings_that_earlier_versions_read_for_a_dotted_name_are_left_where_they_are(self):
+        work = Work(self)
+        work.seed({"Stocks\\Name": "Reader7", "Stocks\\Keyword": "Stocks"})
+        with open(work.registry, "rb") as before:
+            settings = before.read()
+        note = ('tovrik-shortcut: note: "Stocks.Today" keeps its settings under America Online\\Stocks.Today, which '
+                'holds none yet; earlier versions read America Online\\Stocks for it, which is left as it is: the '
+                'first run asks again\n')
+        # (name, what it says): once a shortcut reads Stocks, that key is its own.
+        for name, said in (("Stocks.Today", note), ("Stocks", ""), ("Stocks.Tomorrow", ""), ("News.Today", "")):
+            with self.subTest(name=name):
+                made = self.shortcut(work, name)
+                self.assertEqual((made.returncode, made.stderr), (0, said))
+        with open(work.registry, "rb") as after:
+            self.assertEqual(after.read(), settings, "nothing moved or copied")
+
+    def test_a_shortcut_whose_entry_cannot_be_written_leaves_nothing_behind(self):
+        work = Work(self)
+        applications = os.path.join(work.data, "applications")
+        cases = [("a file where the entries' folder would be", lambda: write(applications, ""))]
+        if os.geteuid() != 0:  # the superuser writes into any folder
+            cases.append(("a folder without write permission", lambda: os.makedirs(applications, 0o555)))
+        for what, block in cases:
+            with self.subTest(what):
+                shutil.rmtree(work.data, True)
+                os.makedirs(work.data)
+                block()
+                made = self.shortcut(work, "NEWS")
+                self.assertEqual((made.returncode, made.stdout), (1, ""))
+                self.assertRegex(made.stderr, "^tovrik-shortcut: cannot write .*/tovrik-NEWS.desktop: .*\n$")
+                self.assertEqual(sorted(os.listdir(work.data)), ["applications"], "no copy, no folder for copies")
+                if os.path.isdir(applications):
+                    self.assertEqual(os.listdir(applications), [], "no half entry")
+                    os.chmod(applications, 0o755)
+        # A shortcut brought up to date keeps its copy as it was.
+        shutil.rmtree(work.data, True)
+        copy, entry = self.paths(work, "NEWS")
+        os.makedirs(os.path.dirname(copy))
+        os.symlink("/an/old/prefix/bin/tovrik", copy)
+        write(applications, "")
+        self.assertEqual(self.shortcut(work, "NEWS").returncode, 1)
+        self.assertEqual(os.readlink(copy), "/an/old/prefix/bin/tovrik")
+        self.assertEqual(os.listdir(os.path.dirname(copy)), ["NEWS"])
+
+
+class AFailedStart(unittest.TestCase):
+
+    def test_a_client_that_cannot_start_is_told_in_one_line_and_the_run_ends_with_0(self):
+        work = Work(self)
+        with open(os.path.join(work.drive, "AOL30", "TEXT.EXE"), "w") as text:
+            text.write("not a program\n")
+        cases = (("C:\\AOL31\\WAOL.EXE", "there is no such file ({drive}/AOL31/WAOL.EXE)"),
+                 ("C:\\AOL30\\TEXT.EXE", "the file is not executable ({drive}/AOL30/TEXT.EXE)"))
+        copy = work.link("NEWS")
+        for path, why in cases:
+            with self.subTest(path=path):
+                work.seed({"NEWS\\Name": "Reader7", "NEWS\\Keyword": "News", "Path": path})
+                run = Run(self, copy, "null", work.environment(with_display=False))
+                self.assertEqual(run.finish(), (0, f"tovrik: {path} cannot be started: "
+                                                   f"{why.format(drive=work.drive)}\n"))
+                self.assertEqual(work.started(), [])
 
 
 def main():

@@ -1,5 +1,6 @@
 /* GetModuleFileNameA: the path by which this copy was started, so that a
- * copy or a link under another name is a shortcut of its own. */
+ * copy or a link under another name is a shortcut of its own, named as the
+ * same copy is on Windows. */
 #include "process/process.h"
 
 #include <limits.h>
@@ -41,9 +42,29 @@ std::string AbsoluteProgramPath(const std::string &argv0)
     return found.empty() ? found : LexicallyNormal(found);
 }
 
+const char kProgramExtension[] = ".exe";
+
+/* A Windows copy's file is NAME.EXE and its settings key NAME, dots and
+ * all: a Linux copy NAME is that file, so that a name with dots keeps them
+ * all in its key on both systems. A name that already ends in .exe is a
+ * Windows name as it stands. */
+std::string AsWindowsProgramName(std::string dosPath)
+{
+    std::string fileName = dosPath.substr(dosPath.rfind('\\') + 1); // all of it without a backslash
+    if (!dosPath.empty() && !HostHasProgramExtension(fileName))
+        dosPath += kProgramExtension;
+    return dosPath;
+}
+
 bool g_registered = HostRegisterReset([] { g_override.reset(); });
 
 } // namespace
+
+bool HostHasProgramExtension(const std::string &name)
+{
+    const size_t length = sizeof kProgramExtension - 1;
+    return name.size() > length && lstrcmpiA(name.c_str() + name.size() - length, kProgramExtension) == 0;
+}
 
 void HostSetProgramPath(const char *argv0)
 {
@@ -63,7 +84,8 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    std::string path = g_override ? *g_override : HostDosFromPosix(g_programPath.c_str()).value_or("");
+    std::string path =
+        g_override ? *g_override : AsWindowsProgramName(HostDosFromPosix(g_programPath.c_str()).value_or(""));
     if (!fileName || size == 0)
         return 0;
     /* As the platform does: a path that does not fit is cut, terminated,

@@ -15,8 +15,10 @@ const UINT kHostWinExecStarted = HINSTANCE_ERROR + 1;
 
 /* Starts `file` unwaited with `arguments` (the first is its own name) and
  * `environment`, all host text, as given; kHostWinExecStarted, or the
- * platform's error number of a failed start. */
-UINT HostSpawn(const std::string &file, std::vector<std::string> arguments, std::vector<std::string> environment);
+ * platform's error number of a failed start, with `why` told what kept it
+ * from starting, for the user. */
+UINT HostSpawn(const std::string &file, std::vector<std::string> arguments, std::vector<std::string> environment,
+               std::string *why);
 
 /* A copy of this process's environment. */
 std::vector<std::string> HostEnvironment(void);
@@ -28,10 +30,16 @@ void HostSetVariable(std::vector<std::string> *environment, const char *name, co
  * found. */
 std::string HostFindProgram(const std::string &name);
 
+/* Whether `name` ends in ".exe", without regard to case, after at least
+ * one other character: a Windows program's file name as it stands. */
+bool HostHasProgramExtension(const std::string &name);
+
 /* Windows programs on this host are started through Wine. */
 bool HostIsWindowsProgram(const std::string &posixPath);
 /* Starts the Windows program at `dosPath` with `arguments` through Wine;
- * ERROR_BAD_FORMAT, said on standard error, when there is no Wine. */
-UINT HostStartWindowsProgram(const std::string &dosPath, const std::vector<std::string> &arguments);
+ * ERROR_BAD_FORMAT when there is no Wine, with `told` holding what the
+ * user is told after the program's path: that Wine is needed, and how to
+ * name it. */
+UINT HostStartWindowsProgram(const std::string &dosPath, const std::vector<std::string> &arguments, std::string *told);
 
 #endif /* TOVRIK_HOST_SRC_PROCESS_PROCESS_H */

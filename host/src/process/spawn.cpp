@@ -3,6 +3,8 @@
 
 #include <errno.h>
 #include <spawn.h>
+#include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace {
@@ -15,7 +17,30 @@ std::vector<pid_t> &Children()
 
 } // namespace
 
-UINT HostSpawn(const std::string &file, std::vector<std::string> arguments, std::vector<std::string> environment)
+namespace {
+
+/* What a person can act on, where the system's own words are terse. */
+std::string WhySpawnFailed(const std::string &file, int error)
+{
+    struct stat info;
+    switch (error) {
+    case EACCES:
+        if (stat(file.c_str(), &info) == 0 && !(info.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)))
+            return "the file is not executable";
+        return "permission to run it is denied";
+    case ENOEXEC:
+        return "it is not a program this system can run";
+    case ENOENT:
+        return "there is no such file";
+    default:
+        return strerror(error);
+    }
+}
+
+} // namespace
+
+UINT HostSpawn(const std::string &file, std::vector<std::string> arguments, std::vector<std::string> environment,
+               std::string *why)
 {
     std::vector<char *> argv;
     for (std::string &argument : arguments)
@@ -29,6 +54,7 @@ UINT HostSpawn(const std::string &file, std::vector<std::string> arguments, std:
     pid_t child;
     int error = posix_spawn(&child, file.c_str(), nullptr, nullptr, argv.data(), envp.data());
     if (error != 0) {
+        *why = WhySpawnFailed(file, error);
         /* The platform gives an error that is no start's result as a bad
          * format. */
         DWORD failed = HostErrorFromErrno(error, ERROR_ACCESS_DENIED);

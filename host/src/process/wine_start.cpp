@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -40,14 +39,6 @@ std::string PrefixOfDriveC()
     return prefix.empty() ? "/" : prefix;
 }
 
-void SayWineIsNeeded(const std::string &dosPath)
-{
-    fprintf(stderr,
-            "tovrik: %s is a Windows program: Wine is needed to start it; install Wine, or name its "
-            "loader in TOVRIK_WINE (such as TOVRIK_WINE=/usr/lib/wine/wine64)\n",
-            dosPath.c_str());
-}
-
 } // namespace
 
 bool HostIsWindowsProgram(const std::string &posixPath)
@@ -62,7 +53,7 @@ bool HostIsWindowsProgram(const std::string &posixPath)
     return windows;
 }
 
-UINT HostStartWindowsProgram(const std::string &dosPath, const std::vector<std::string> &arguments)
+UINT HostStartWindowsProgram(const std::string &dosPath, const std::vector<std::string> &arguments, std::string *told)
 {
     std::string loader = FindLoader();
     UINT result = ERROR_BAD_FORMAT;
@@ -73,11 +64,13 @@ UINT HostStartWindowsProgram(const std::string &dosPath, const std::vector<std::
         std::vector<std::string> environment = HostEnvironment();
         if (!prefix.empty())
             HostSetVariable(&environment, "WINEPREFIX", prefix);
-        result = HostSpawn(loader, loaderArguments, environment);
+        std::string loaderFailed;
+        result = HostSpawn(loader, loaderArguments, environment, &loaderFailed);
     }
     /* Whatever kept the loader from starting, the program itself needs it. */
     if (result < HINSTANCE_ERROR) {
-        SayWineIsNeeded(dosPath);
+        *told = "is a Windows program: Wine is needed to start it; install Wine, or name its loader in "
+               "TOVRIK_WINE (such as TOVRIK_WINE=/usr/lib/wine/wine64)";
         result = ERROR_BAD_FORMAT;
     }
     return result;

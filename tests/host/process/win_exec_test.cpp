@@ -111,7 +111,15 @@ TEST_F(WinExecTest, HandsTheCommandLineOverInUtf8)
         << "the program's own record keeps its text";
 }
 
-TEST_F(WinExecTest, AFailedStartGivesThePlatformsErrorNumber)
+// What the user is told of each start, through the layer's notice.
+std::vector<std::string> g_told;
+
+void RecordTold(const char *utf8Text)
+{
+    g_told.push_back(utf8Text);
+}
+
+TEST_F(WinExecTest, AFailedStartGivesThePlatformsErrorNumberAndTellsWhy)
 {
     InstallClient("AOL/WAOL.EXE");
     std::filesystem::create_directories(DriveC() + "/FOLDER.EXE");
@@ -119,21 +127,54 @@ TEST_F(WinExecTest, AFailedStartGivesThePlatformsErrorNumber)
     chmod((DriveC() + "/TEXT.EXE").c_str(), 0755);
     WriteFile("drive_c/LOCKED.EXE", "#!/bin/sh\n");
     chmod((DriveC() + "/LOCKED.EXE").c_str(), 0644);
+    WriteFile("drive_c/Programme Fran\xC3\xA7" "ais/placeholder", "");
 
+    // {C} stands for drive C:'s folder.
     struct {
         const char *commandLine;
         UINT result;
+        const char *told;
     } const cases[] = {
-        { "", ERROR_FILE_NOT_FOUND },
-        { " -nReader7 -sNews", ERROR_FILE_NOT_FOUND },
-        { "C:\\AOL\\MISSING.EXE -sNews", ERROR_FILE_NOT_FOUND },
-        { "C:\\FOLDER.EXE", ERROR_FILE_NOT_FOUND },
-        { "D:\\AOL\\WAOL.EXE", ERROR_FILE_NOT_FOUND },
-        { "C:\\TEXT.EXE", ERROR_BAD_FORMAT },
-        { "C:\\LOCKED.EXE", ERROR_ACCESS_DENIED },
+        { "", ERROR_FILE_NOT_FOUND, "no program was started: the command line \"\" begins with no program's path" },
+        { " -nReader7 -sNews", ERROR_FILE_NOT_FOUND,
+          "no program was started: the command line \" -nReader7 -sNews\" begins with no program's path" },
+        { "C:\\AOL\\MISSING.EXE -sNews", ERROR_FILE_NOT_FOUND,
+          "C:\\AOL\\MISSING.EXE cannot be started: there is no such file ({C}/AOL/MISSING.EXE)" },
+        { "C:\\NOWHERE\\WAOL.EXE", ERROR_FILE_NOT_FOUND,
+          "C:\\NOWHERE\\WAOL.EXE cannot be started: there is no such file ({C}/NOWHERE/WAOL.EXE)" },
+        { "C:\\Programme Fran\xE7" "ais\\WAOL.EXE -nReader 7", ERROR_FILE_NOT_FOUND,
+          "C:\\Programme Fran\xC3\xA7" "ais\\WAOL.EXE cannot be started: there is no such file "
+          "({C}/Programme Fran\xC3\xA7" "ais/WAOL.EXE)" },
+        { "\"C:\\AOL\\GONE.EXE\" -sNews", ERROR_FILE_NOT_FOUND,
+          "C:\\AOL\\GONE.EXE cannot be started: there is no such file ({C}/AOL/GONE.EXE)" },
+        { "C:\\FOLDER.EXE", ERROR_FILE_NOT_FOUND, "C:\\FOLDER.EXE cannot be started: it is a folder ({C}/FOLDER.EXE)" },
+        { "D:\\AOL\\WAOL.EXE", ERROR_FILE_NOT_FOUND,
+          "D:\\AOL\\WAOL.EXE cannot be started: its drive is none of this system's (C: and Z:)" },
+        { "WAOL.EXE -sNews", ERROR_FILE_NOT_FOUND,
+          "WAOL.EXE cannot be started: it is not a full path with a drive letter, such as C:\\AOL30\\WAOL.EXE" },
+        { "C:\\TEXT.EXE", ERROR_BAD_FORMAT,
+          "C:\\TEXT.EXE cannot be started: it is not a program this system can run ({C}/TEXT.EXE)" },
+        { "C:\\LOCKED.EXE -sNews", ERROR_ACCESS_DENIED,
+          "C:\\LOCKED.EXE cannot be started: the file is not executable ({C}/LOCKED.EXE)" },
+        { "C:\\AOL\\WAOL.EXE -sNews", HINSTANCE_ERROR + 1, nullptr },
     };
-    for (const auto &c : cases)
+    HostSetNoticeShow(RecordTold);
+    for (const auto &c : cases) {
+        g_told.clear();
+        testing::internal::CaptureStderr();
         EXPECT_EQ(c.result, Start(c.commandLine)) << c.commandLine;
+        std::string said = testing::internal::GetCapturedStderr();
+        std::vector<std::string> told;
+        if (c.told) {
+            std::string line = c.told;
+            size_t drive = line.find("{C}");
+            if (drive != std::string::npos)
+                line.replace(drive, 3, DriveC());
+            told.push_back(line);
+        }
+        EXPECT_EQ(told, g_told) << c.commandLine;
+        EXPECT_EQ(told.empty() ? "" : "tovrik: " + told[0] + "\n", said) << c.commandLine;
+    }
 }
 
 TEST_F(WinExecTest, CaptureRecordsWithoutStarting)
@@ -243,7 +284,9 @@ TEST_F(WineStartTest, OnlyAFileThatBeginsWithTheSignatureGoesToWine)
     for (const auto &c : cases) {
         WriteFile("drive_c/W.EXE", std::string(c.content, c.size));
         chmod((DriveC() + "/W.EXE").c_str(), 0755);
+        testing::internal::CaptureStderr(); // what tells a file that is no program
         UINT result = Start("C:\\W.EXE -sNews");
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(c.windows, !LoaderSaw().empty()) << std::string(c.content, c.size);
         if (c.windows) {
             EXPECT_GT(result, 31u);
@@ -316,16 +359,24 @@ TEST_F(WineStartTest, WithoutWineTheStartFailsWithOneLineThatSaysWhatIsNeeded)
     chmod((Folder() + "/text/loader").c_str(), 0755);
     const std::string nowhere = Folder() + "/empty";
     const std::string folder = Folder() + "/folder", text = Folder() + "/text/loader";
-    const char *const loaders[] = { nullptr, folder.c_str(), text.c_str() };
-    for (const char *loader : loaders) {
-        ScopedEnvironment tovrikWine("TOVRIK_WINE", loader);
+    // Each a program of its own: the same words are told once a run.
+    struct {
+        const char *loader, *program;
+    } const cases[] = {
+        { nullptr, "C:\\AOL30\\WAOL.EXE" },
+        { folder.c_str(), "C:\\AOL31\\WAOL.EXE" },
+        { text.c_str(), "C:\\AOL32\\WAOL.EXE" },
+    };
+    for (const auto &c : cases) {
+        InstallWindowsProgram(DriveC() + "/" + std::string(c.program + 3, 5) + "/WAOL.EXE");
+        ScopedEnvironment tovrikWine("TOVRIK_WINE", c.loader);
         ScopedEnvironment path("PATH", nowhere.c_str());
         testing::internal::CaptureStderr();
-        EXPECT_EQ((UINT)ERROR_BAD_FORMAT, WinExec("C:\\AOL30\\WAOL.EXE -nReader7 -sStocks", SW_SHOWNORMAL));
+        EXPECT_EQ((UINT)ERROR_BAD_FORMAT, WinExec((std::string(c.program) + " -nReader7 -sStocks").c_str(), SW_SHOWNORMAL));
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(0, HostWaitForStartedProcesses());
         EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
-        EXPECT_NE(std::string::npos, said.find("C:\\AOL30\\WAOL.EXE is a Windows program")) << said;
+        EXPECT_EQ(0u, said.find(std::string("tovrik: ") + c.program + " is a Windows program")) << said;
         EXPECT_NE(std::string::npos, said.find("Wine is needed")) << said;
         EXPECT_NE(std::string::npos, said.find("TOVRIK_WINE")) << said;
     }
