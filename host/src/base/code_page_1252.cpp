@@ -16,7 +16,8 @@ struct BestFit {
     unsigned char byte;
 };
 
-/* The platform's own answers, recorded: code_page_1252_best_fit.inc says how. */
+/* The platform's own answers, recorded in the order of the unit, which the
+ * search below relies on: code_page_1252_best_fit.inc says how. */
 static const BestFit kBestFit[] = {
 #include "base/code_page_1252_best_fit.inc"
 };
