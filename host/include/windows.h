@@ -9,8 +9,9 @@
  * encoding on any Linux system of today; a locale of another encoding is
  * not followed. The layer converts at each crossing, both ways by one
  * conversion. Where host text holds a character code page 1252 lacks, the
- * crossing says what it does with it: the A calls give '?', the platform's
- * default character, as they do on the platform. */
+ * crossing says what it does with it: the A calls give the platform's
+ * best-fit letter (Ł as L), and where it has none its default character
+ * '?', as they do on the platform. */
 #ifndef TOVRIK_HOST_WINDOWS_H
 #define TOVRIK_HOST_WINDOWS_H
 
@@ -157,9 +158,9 @@ int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
  * own name), mapped to a drive letter (see host_control.h) and in code page
  * 1252, so that a copy named with an accented letter keeps its settings
  * under the key the platform gives it. A letter the code page lacks becomes
- * '?', as on the platform. Unlike the platform, the name ends in ".exe"
- * where the file's own name does not: a Linux copy NAME is the Windows
- * copy NAME.exe, dots and all. */
+ * its best-fit letter or '?', as on the platform. Unlike the platform, the
+ * name ends in ".exe" where the file's own name does not: a Linux copy NAME
+ * is the Windows copy NAME.exe, dots and all. */
 DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 
 /* WinExec's results below this are the error of a failed start. */
@@ -297,9 +298,8 @@ LSTATUS WINAPI RegCreateKeyA(HKEY key, LPCSTR subKey, PHKEY result);
  * default value reads as "" (size 1). Unlike Wine, which writes that ""
  * even into a buffer of size 0 and calls it success, the layer writes
  * nothing it has no room for and gives 234 and size 1. A letter of the
- * settings file that code page 1252 lacks (in its UTF-16 form) reads as
- * '?', the layer's one conversion; the platform gives a best-fit letter
- * (Ł as L). */
+ * settings file that code page 1252 lacks (in its UTF-16 form) reads as the
+ * platform reads it: its best-fit letter (Ł as L), else '?'. */
 LSTATUS WINAPI RegQueryValueA(HKEY key, LPCSTR subKey, LPSTR data, PLONG size);
 /* Stores the text up to its NUL as REG_SZ, whatever `size` says, making
  * every missing level; another type or NULL data is 87 and makes nothing. */
@@ -311,10 +311,11 @@ LSTATUS WINAPI RegCloseKey(HKEY key);
 /* The login name of the process's user id in code page 1252; when the
  * system has no entry for that id, $USER, else $LOGNAME, and with none of
  * them FALSE with ERROR_ACCESS_DENIED. A letter the
- * code page lacks (and a byte of a name that is not UTF-8) becomes '?', as
- * the platform's A call gives a name it cannot convert: the call succeeds,
- * so the sheet still offers the name, and the user sees the '?' there and
- * can correct it, where failing would leave the field empty with no hint. */
+ * code page lacks becomes its best-fit letter or '?' (and a byte of a name
+ * that is not UTF-8 '?'), as the platform's A call gives a name it cannot
+ * convert: the call succeeds, so the sheet still offers the name, and the
+ * user sees it there and can correct it, where failing would leave the
+ * field empty with no hint. */
 BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size);
 
 /* ---- Windows and messages (USER32) ---- */

@@ -231,21 +231,18 @@ TEST_F(RegistryEditor, ReadsHexTextInEachFormsEncoding)
     CheckIn(kVersion5, version5);
 }
 
-// The platform reads a letter that code page 1252 lacks back as its best
-// fit; the layer reads it as '?', as its one conversion gives every text.
-const Difference kBestFit = {
-    "a letter outside code page 1252 read through the ANSI calls",
-    "the layer's conversion gives '?' where the platform gives a best-fit letter (see RegQueryValueA)",
-};
-
+// A letter that code page 1252 lacks reads back as its best fit, or as '?'
+// where it has none.
 TEST_F(RegistryEditor, ReadsVersion5TextBeyondCodePage1252)
 {
     const std::string bytes =
         Utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\W1]\r\n@=\"caf\u00e9 \u20ac \u0141\u00f3d\u017a\"\r\n"
-              u"[HKEY_CURRENT_USER\\W2\\\u0141\u00f3d\u017a]\r\n@=\"k\"\r\n");
+              u"[HKEY_CURRENT_USER\\W2\\\u0141\u00f3d\u017a]\r\n@=\"k\"\r\n"
+              u"[HKEY_CURRENT_USER\\W3]\r\n@=\"\u0100\u65e5\"\r\n");
     ASSERT_TRUE(ImportRegistryText(bytes));
-    EXPECT_EQ(Expect<std::string>("caf\xe9 \x80 ?\xf3" "d?", "caf\xe9 \x80 L\xf3" "dz", &kBestFit), StoredText("W1"));
+    EXPECT_EQ("caf\xe9 \x80 L\xf3" "dz", StoredText("W1"));
     EXPECT_EQ("", StoredText("W2"));
+    EXPECT_EQ("A?", StoredText("W3"));
 }
 
 TEST_F(RegistryEditor, DeletesOnlyWithTheExactForm)

@@ -71,17 +71,20 @@ unsigned char HostUpperAnsi(unsigned char c);
 
 /* The one conversion between the program's ANSI text (code page 1252) and
  * the host's text (UTF-8), the rule windows.h states. A character that code
- * page 1252 lacks becomes its default character '?'. */
+ * page 1252 lacks becomes the platform's best-fit letter for it (Ł as L),
+ * and where there is none its default character '?', one for each UTF-16
+ * unit, as the platform's A calls give it. */
 std::string HostAnsiFromUtf16(const WORD *text, size_t length);
 /* FALSE when `text` is not UTF-8 or has a character that code page 1252
- * lacks; `ansi` then holds '?' for each such character (and for each byte
- * that starts none), as the platform's A calls give such text. */
+ * lacks, so that typing can refuse it; `ansi` then holds such a character
+ * as the platform's A calls give it, and '?' for each byte that starts no
+ * character. */
 bool HostAnsiFromUtf8(const char *text, size_t length, std::string *ansi);
 std::string HostUtf8FromAnsi(const char *text, size_t length);
 /* Appends one code point as UTF-8. */
 void HostAppendUtf8(DWORD codePoint, std::string *utf8);
-/* One character each way: FALSE, with '?', for a code point code page 1252
- * lacks. */
+/* One character each way: FALSE for a code point code page 1252 lacks,
+ * with its best-fit letter or '?'. */
 bool HostAnsiFromCodePoint(DWORD codePoint, char *ansi);
 WORD HostCodePointFromAnsi(unsigned char c);
 

@@ -3,11 +3,24 @@
  * The conversions are a table of our own, not iconv's CP1252: the platform
  * reads the five bytes that the code page leaves undefined (0x81, 0x8D,
  * 0x8F, 0x90, 0x9D) as the code points of the same number, where iconv
- * refuses them, and it turns a character the code page lacks into '?'
- * where iconv stops. */
+ * refuses them, and it turns a character the code page lacks into its
+ * best-fit letter or '?' where iconv stops. */
 #include "base/base.h"
 
+#include <algorithm>
+
 static const char kAnsiDefaultCharacter = '?';
+
+struct BestFit {
+    WORD unit;
+    unsigned char byte;
+};
+
+/* The platform's own answers, recorded in the order of the unit, which the
+ * search below relies on: code_page_1252_best_fit.inc says how. */
+static const BestFit kBestFit[] = {
+#include "base/code_page_1252_best_fit.inc"
+};
 
 /* The code points of bytes 0x80-0x9F in code page 1252; the five bytes the
  * code page leaves undefined stand for the code point of the same number,
@@ -31,7 +44,10 @@ bool HostAnsiFromCodePoint(DWORD c, char *ansi)
             return true;
         }
     }
-    *ansi = kAnsiDefaultCharacter;
+    const BestFit *end = kBestFit + sizeof kBestFit / sizeof kBestFit[0];
+    const BestFit *fit = std::lower_bound(kBestFit, end, c,
+                                          [](const BestFit &row, DWORD unit) { return row.unit < unit; });
+    *ansi = fit != end && fit->unit == c ? (char)fit->byte : kAnsiDefaultCharacter;
     return false;
 }
 
@@ -87,6 +103,8 @@ bool HostAnsiFromUtf8(const char *text, size_t length, std::string *ansi)
             exact = false;
         } else if (!HostAnsiFromCodePoint(c, &converted)) {
             exact = false;
+            if (c > 0xFFFF)
+                ansi->push_back(converted); /* one '?' for each unit of its UTF-16 pair */
         }
         ansi->push_back(converted);
         i += used;

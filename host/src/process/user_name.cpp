@@ -52,7 +52,7 @@ BOOL WINAPI GetUserNameA(LPSTR buffer, LPDWORD size)
         return FALSE;
     }
     std::string name;
-    HostAnsiFromUtf8(login, strlen(login), &name); /* '?' stands in: see windows.h */
+    HostAnsiFromUtf8(login, strlen(login), &name); /* a best fit or '?' stands in: see windows.h */
     DWORD needed = (DWORD)name.size() + 1;
     if (!buffer || *size < needed) {
         *size = needed;

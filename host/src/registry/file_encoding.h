@@ -21,7 +21,8 @@ struct DecodedRegistryFile {
     RegistryFileForm form = REGISTRY_FILE_ANSI;
     /* The text in code page 1252, character i standing for byte i of an
      * ANSI file or unit i after the mark of a UTF-16 one; a unit the code
-     * page lacks is '?', as the platform's conversion gives it. */
+     * page lacks is its best-fit letter or '?', as the platform's
+     * conversion gives it. */
     std::string text;
     /* The line (from 1) of the first fault in the UTF-16 units: an odd byte
      * count or a surrogate without its other half; 0 when there is none. */
@@ -32,7 +33,7 @@ struct DecodedRegistryFile {
 void DecodeRegistryFile(const std::string &bytes, DecodedRegistryFile *file);
 
 /* `units` UTF-16 LE units at `wide` as as many characters of code page 1252
- * at `narrow`, '?' for one the code page lacks. */
+ * at `narrow`, a best fit or '?' for one the code page lacks. */
 void NarrowUnits(const unsigned char *wide, size_t units, char *narrow);
 
 /* One change to the text: the characters [at, at + length) replaced. */
@@ -48,8 +49,8 @@ std::string ApplyRegistryEdits(const std::string &bytes, RegistryFileForm form,
                                const std::vector<RegistryTextEdit> &edits);
 
 /* The REG_SZ data of a UTF-16 file's hex(1) value (UTF-16 LE units, a NUL
- * unit at the end) as the program's text, '?' for what the code page lacks;
- * an odd last byte is dropped. */
+ * unit at the end) as the program's text, a best fit or '?' for what the
+ * code page lacks; an odd last byte is dropped. */
 std::string AnsiFromUtf16Bytes(const std::string &bytes);
 /* The program's text as the UTF-16 LE bytes of a UTF-16 file. */
 std::string Utf16BytesFromAnsi(const std::string &ansi);

@@ -83,7 +83,8 @@ TEST_F(HostTextProcess, ACopyKeepsItsSettingsUnderItsNameInCodePage1252)
         const char *key; // as the platform's registry editor shows it
     } const cases[] = {
         { "Caf\xC3\xA9", "Caf\xE9" },
-        { "\xC5\x81odz", "?odz" }, // a letter the code page lacks: the platform's '?'
+        { "\xC5\x81odz", "Lodz" },           // a letter the code page lacks: the platform's best fit
+        { "\xE6\x97\xA5\xE6\x9C\xAC", "??" }, // letters with none: the platform's '?'
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.copy);

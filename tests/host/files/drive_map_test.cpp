@@ -49,10 +49,10 @@ TEST_F(DriveMapTest, PosixPathsShowAsWineShowsThem)
         { DriveC(), "C:\\" },
         { DriveC() + "x/STOCKS", nullptr },
         { "/home/user/links/My.Daily.Link.exe", "Z:\\home\\user\\links\\My.Daily.Link.exe" },
-        // Names in code page 1252; a letter it lacks, or a byte of a name
-        // that is not UTF-8, is the platform's '?'.
+        // Names in code page 1252; a letter it lacks is the platform's best
+        // fit, else '?', as is a byte of a name that is not UTF-8.
         { DriveC() + "/Caf\xC3\xA9/\xE2\x82\xAC", "C:\\Caf\xE9\\\x80" },
-        { DriveC() + "/\xC5\x81odz/bad\xFF", "C:\\?odz\\bad?" },
+        { DriveC() + "/\xC5\x81odz/\xE6\x97\xA5/bad\xFF", "C:\\Lodz\\?\\bad?" },
         // A byte the code page leaves undefined is the code point of its number.
         { DriveC() + "/x\xC2\x81y", "C:\\x\x81y" },
     };

@@ -116,12 +116,12 @@ TEST_F(RegistryHost, UserNameFollowsTheSizeRules)
 }
 
 // The login name is host text: each letter becomes its code page 1252
-// byte, and one the code page lacks becomes '?' as on the platform.
+// byte, and one the code page lacks becomes its best fit as on the platform.
 TEST_F(RegistryHost, UserNameIsGivenInCodePage1252)
 {
     for (const HostText &text : kHostTexts) {
         std::string login = std::string("u") + text.utf8;
-        std::string expected = text.ansi ? std::string("u") + text.ansi : "u?odz";
+        std::string expected = text.ansi ? std::string("u") + text.ansi : "uLodz";
         SCOPED_TRACE(login);
         HostSetUserName(login.c_str());
         DWORD size = (DWORD)expected.size(); // one short: the size counts code page bytes

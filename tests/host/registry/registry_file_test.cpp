@@ -272,7 +272,7 @@ TEST_F(RegistryStore, AVersion5FileIsReadAndSavedInItsOwnForm)
                                 u"\r\n";
     WriteFile("user.reg", Utf16File(head + path + tail));
     EXPECT_EQ("C:\\Programme Fran\xe7" "ais\\WAOL.EXE", StoredText("America Online\\Path"));
-    EXPECT_EQ("Caf\xe9 \x80 ?", StoredText("America Online\\?\xf3" "d?\\Keyword"));
+    EXPECT_EQ("Caf\xe9 \x80 L", StoredText("America Online\\L\xf3" "dz\\Keyword"));
 
     ASSERT_EQ(ERROR_SUCCESS, StoreText("America Online\\NEWS\\Keyword", "Caf\xe9 \x80\nline"));
     EXPECT_EQ(Utf16File(head + u"[HKEY_CURRENT_USER\\America Online\\NEWS]\r\n"
