@@ -60,9 +60,11 @@ TEST_F(ModuleFileNameTest, ACopysNameIsItsSettingsKeyAsOnWindows)
         { "STOCKS.EXE", "STOCKS.EXE", "STOCKS" },
         { "News.Exe", "News.Exe", "News" },
         { ".exe", ".exe.exe", ".exe" },
-        // Code page 1252 where it can; '?' for a letter it lacks.
+        // Code page 1252 where it can; for a letter it lacks, the platform's
+        // best fit, else '?'.
         { "Caf\xC3\xA9 \xE2\x82\xAC", "Caf\xE9 \x80.exe", "Caf\xE9 \x80" },
-        { "\xC5\x81\xC3\xB3""d\xC5\xBA", "?\xF3""d?.exe", "?\xF3""d?" },
+        { "\xC5\x81\xC3\xB3""d\xC5\xBA", "L\xF3""dz.exe", "L\xF3""dz" },
+        { "\xE6\x97\xA5", "?.exe", "?" },
     };
     HostSetModuleFileName(NULL);
     for (const auto &c : cases) {
