@@ -142,6 +142,26 @@ class SettingsExchangeTest(unittest.TestCase):
         # The new keys went where the editor lists them, written as it writes them.
         self.assertEqual(exported_again, saved, "the editor's export of them is the file the program saved")
 
+    def test_a_save_into_a_hand_made_file_keeps_what_every_other_line_means(self):
+        # Another copy's keyword in a hex list left open at the end of the
+        # file: the new copy's lines must not be taken into it.
+        kept = {"Path": CLIENT, **configured("CAFÉ", "Café €", name="José", path=None)}
+        with open(self.target.registry_file, "w", encoding="cp1252", newline="") as out:
+            out.write(regedit4(kept).replace("\r\n", "\n") +
+                      f"[{SETTINGS_ROOT}\\OTHER\\Keyword]\n@=hex(1):41,42,00,\\")
+        self.check_run(FIRST_RUN)
+
+        prefix = self.target.prefix
+        prefix.wine("reg", "delete", "HKCU\\America Online", "/f")
+        prefix.import_registry(self.target.registry_file)
+        back = os.path.join(self.target.work, "back.reg")
+        prefix.export_registry(SETTINGS_ROOT, back)
+        with open(back, "rb") as exported:
+            imported = parse_regedit4("\n".join(self.editor_lines(exported.read())))
+        typed = configured(NEW_COPY, NEW_KEYWORD, name=NEW_NAME, path=None)
+        self.assertEqual(imported, by_key({**kept, "OTHER\\Keyword": "AB", **typed}),
+                         "the settings in Windows after an import of the saved file")
+
 
 SKIPPED = 77
 
