@@ -30,8 +30,10 @@ bool SameName(const RegistryKey &key, const char *name, size_t length)
  * its lower case. */
 WORD ExportOrderUnit(unsigned char c)
 {
+    if (c < 0x80)
+        return (WORD)(c >= 'A' && c <= 'Z' ? c + 32 : c);
     unsigned char lower = c;
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
         lower = (unsigned char)(c + 32);
     else if (c == 0x8A || c == 0x8C || c == 0x8E)
         lower = (unsigned char)(c + 16); /* S and Z caron, OE */
@@ -56,6 +58,8 @@ int CompareKeyPaths(const char *a, size_t aLength, const char *b, size_t bLength
         }
         if (aStop || bStop)
             return aStop ? -1 : 1;
+        if (a[i] == b[i])
+            continue;
         WORD ca = ExportOrderUnit((unsigned char)a[i]);
         WORD cb = ExportOrderUnit((unsigned char)b[i]);
         if (ca != cb)

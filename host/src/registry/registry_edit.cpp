@@ -80,20 +80,13 @@ bool SamePath(const std::string &a, const std::string &b)
     return CompareKeyPaths(a.data(), a.size(), b.data(), b.size()) == 0;
 }
 
-/* Whether `path` is `key` or lies below it. */
-bool IsAtOrBelow(const std::string &path, const std::string &key)
-{
-    return path.size() >= key.size() && CompareKeyPaths(path.data(), key.size(), key.data(), key.size()) == 0 &&
-           (path.size() == key.size() || path[key.size()] == '\\');
-}
-
 /* The first key line that counts for `path`: the one after the last line
  * that deletes it or a key above it. */
 size_t FirstCounting(const Scan &scan, const std::string &path)
 {
     size_t first = 0;
     for (size_t i : scan.removals) {
-        if (IsAtOrBelow(path, scan.keys[i].path))
+        if (IsKeyAtOrBelow(path, scan.keys[i].path))
             first = i + 1;
     }
     return first;
@@ -104,7 +97,7 @@ size_t FirstCounting(const Scan &scan, const std::string &path)
 bool KeyExists(const Scan &scan, const std::string &path)
 {
     for (size_t i = FirstCounting(scan, path); i < scan.keys.size(); ++i) {
-        if (!scan.keys[i].remove && IsAtOrBelow(scan.keys[i].path, path) &&
+        if (!scan.keys[i].remove && IsKeyAtOrBelow(scan.keys[i].path, path) &&
             FirstCounting(scan, scan.keys[i].path) <= i)
             return true;
     }
@@ -147,7 +140,7 @@ std::string SpeltAsStored(const Scan &scan, const std::string &path)
             end = path.size();
         const std::string level = path.substr(0, end);
         for (size_t i = FirstCounting(scan, level); i < scan.keys.size(); ++i) {
-            if (!scan.keys[i].remove && IsAtOrBelow(scan.keys[i].path, level)) {
+            if (!scan.keys[i].remove && IsKeyAtOrBelow(scan.keys[i].path, level)) {
                 spelt.replace(start, end - start, scan.keys[i].path, start, end - start);
                 break;
             }
@@ -255,6 +248,13 @@ void Insert(std::vector<RegistryTextEdit> *edits, size_t at, const std::string &
 }
 
 } // namespace
+
+bool IsKeyAtOrBelow(const std::string &path, const std::string &key)
+{
+    return key.empty() ||
+           (path.size() >= key.size() && CompareKeyPaths(path.data(), key.size(), key.data(), key.size()) == 0 &&
+            (path.size() == key.size() || path[key.size()] == '\\'));
+}
 
 std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool wide, const RegistryChange &change)
 {

@@ -74,14 +74,6 @@ void RefreshView(void)
         ReportRegistryLine(path, 1);
 }
 
-/* Whether `path` is `key` or lies above it. */
-bool IsAtOrAbove(const std::string &path, const std::string &key)
-{
-    return path.empty() || (key.size() >= path.size() &&
-                            CompareKeyPaths(key.data(), path.size(), path.data(), path.size()) == 0 &&
-                            (key.size() == path.size() || key[path.size()] == '\\'));
-}
-
 } // namespace
 
 bool RegistryFileReadKey(const std::string &path, RegistryKey *key)
@@ -91,7 +83,7 @@ bool RegistryFileReadKey(const std::string &path, RegistryKey *key)
     if (!exists && key)
         *key = RegistryKey();
     for (const RegistryChange &change : HeldRegistryChanges(g_view.path)) {
-        if (!IsAtOrAbove(path, change.path))
+        if (!IsKeyAtOrBelow(change.path, path))
             continue;
         exists = true;
         if (key && change.setsDefault && change.path.size() == path.size()) {

@@ -153,6 +153,28 @@ LONG SaveFailedErrno(const std::string &path, const char *doing, int error)
     return SaveFailed(path, std::string(doing) + strerror(error), StoreError(error));
 }
 
+/* The changes that still change something after the later ones: a key
+ * made is made again by any change at or below it, and a value set is set
+ * again by a later set of the same. Each is a scan of the whole text. */
+std::vector<RegistryChange> WithoutRepeats(const std::vector<RegistryChange> &changes)
+{
+    std::vector<RegistryChange> kept;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const RegistryChange &change = changes[i];
+        bool repeated = false;
+        for (size_t j = 0; j < changes.size() && !repeated; ++j) {
+            const RegistryChange &other = changes[j];
+            const bool same = other.path.size() == change.path.size();
+            repeated = j != i && IsKeyAtOrBelow(other.path, change.path) &&
+                       (change.setsDefault ? j > i && same && other.setsDefault
+                                           : !same || other.setsDefault || j > i);
+        }
+        if (!repeated)
+            kept.push_back(change);
+    }
+    return kept;
+}
+
 /* The file's bytes with every change made, read afresh under the lock:
  * each change is planned over the text the one before it left. */
 LONG CommitLocked(const std::string &named, const std::string &path, const std::vector<RegistryChange> &changes)
@@ -234,7 +256,7 @@ LONG RegistryFileCommit(void)
     int taken;
     while ((taken = flock(lock, LOCK_EX)) != 0 && errno == EINTR) {
     }
-    LONG result = taken == 0 ? CommitLocked(named, path, held.changes) : SaveFailedErrno(named, "its lock: ", errno);
+    LONG result = taken == 0 ? CommitLocked(named, path, WithoutRepeats(held.changes)) : SaveFailedErrno(named, "its lock: ", errno);
     close(lock);
     return result;
 }
