@@ -150,6 +150,11 @@ TEST_P(ASettingsFileThatCannotBeSavedInto, IsLeftAsItWas)
     EXPECT_EQ(mode, ModeOf(RegistryFile()));
     EXPECT_EQ(before, ReadFile("user.reg"));
     EXPECT_FALSE(fs::exists(RegistryFile() + ".new"));
+    const std::string said = Errors("STOCKS"), told = "tovrik: " + RegistryFile();
+    size_t lines = 0;
+    for (size_t at = said.find(told); at != std::string::npos; at = said.find(told, at + 1))
+        ++lines;
+    EXPECT_EQ(1u, lines) << "told once: " << said;
     /* The run went on with what the sheet held. */
     EXPECT_EQ(1, StartsFromTheSheet(ClientLog())) << ClientLog();
 }

@@ -69,8 +69,10 @@ std::string WritePath(const std::string &path)
 bool MakeFolders(const std::string &folder)
 {
     struct stat info;
-    if (stat(folder.c_str(), &info) == 0)
+    if (stat(folder.c_str(), &info) == 0) {
+        errno = ENOTDIR;
         return S_ISDIR(info.st_mode);
+    }
     std::string parent = FolderOf(folder);
     if (parent != folder && !MakeFolders(parent))
         return false;
@@ -141,16 +143,12 @@ bool ReplaceFile(const std::string &path, const std::string &text, std::string *
     return true;
 }
 
-/* Tells the user why the held changes did not reach the file. */
-LONG SaveFailed(const std::string &path, const std::string &reason, LONG error)
+/* Tells the user why the held changes did not reach the file: the step
+ * that failed, if not the file itself, and the system's reason. */
+LONG SaveFailed(const std::string &path, const std::string &step, int error)
 {
-    HostTellUser(path + ": " + reason + "; the settings were not saved");
-    return error;
-}
-
-LONG SaveFailedErrno(const std::string &path, const char *doing, int error)
-{
-    return SaveFailed(path, std::string(doing) + strerror(error), StoreError(error));
+    HostTellUser(path + ": " + step + strerror(error) + "; the settings were not saved");
+    return StoreError(error);
 }
 
 /* The changes that still change something after the later ones: a key
@@ -182,8 +180,10 @@ LONG CommitLocked(const std::string &named, const std::string &path, const std::
     /* A temporary file that a killed run left is no save of anyone's. */
     unlink(TemporaryPath(path).c_str());
     std::string bytes, reason;
-    if (!ReadRegistryFile(path, &bytes, &reason))
-        return SaveFailed(named, reason, ERROR_ACCESS_DENIED);
+    if (!ReadRegistryFile(path, &bytes, &reason)) {
+        ReportRegistryFile(named, ": " + reason);
+        return ERROR_ACCESS_DENIED;
+    }
     DecodedRegistryFile file;
     DecodeRegistryFile(bytes, &file);
     if (size_t fault = RegistryFileFault(file)) {
@@ -202,7 +202,7 @@ LONG CommitLocked(const std::string &named, const std::string &path, const std::
     }
     std::string step;
     if (changed && !ReplaceFile(path, bytes, &step))
-        return SaveFailedErrno(named, step.c_str(), errno);
+        return SaveFailed(named, step, errno);
     return ERROR_SUCCESS;
 }
 
@@ -249,14 +249,15 @@ LONG RegistryFileCommit(void)
         return ERROR_ACCESS_DENIED;
     }
     if (!MakeFolders(FolderOf(path)))
-        return SaveFailedErrno(named, "its folder: ", errno);
+        return SaveFailed(named, "its folder: ", errno);
     int lock = open(LockPath(path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
     if (lock < 0)
-        return SaveFailedErrno(named, "its lock: ", errno);
+        return SaveFailed(named, "its lock: ", errno);
     int taken;
     while ((taken = flock(lock, LOCK_EX)) != 0 && errno == EINTR) {
     }
-    LONG result = taken == 0 ? CommitLocked(named, path, WithoutRepeats(held.changes)) : SaveFailedErrno(named, "its lock: ", errno);
+    LONG result =
+        taken == 0 ? CommitLocked(named, path, WithoutRepeats(held.changes)) : SaveFailed(named, "its lock: ", errno);
     close(lock);
     return result;
 }
