@@ -178,6 +178,8 @@ TEST_F(Faults, AReadOnlySettingsFileInAFolderThatCanBeWrittenIsLeftAsItWas)
     EXPECT_EQ(0, Run("STOCKS", options));
     EXPECT_EQ(before, ReadFile("user.reg"));
     EXPECT_EQ(S_IFREG | 0444u, ModeOf(RegistryFile()));
+    EXPECT_NE(std::string::npos, Errors("STOCKS").find("tovrik: " + RegistryFile() + ": Permission denied"))
+        << Errors("STOCKS");
 }
 
 TEST_F(Faults, AFolderInPlaceOfTheSettingsFileIsLeftAlone)
