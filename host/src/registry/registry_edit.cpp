@@ -13,6 +13,7 @@ namespace {
 
 const char kNewFileHeader[] = "REGEDIT4";
 const char kKeyLinePrefix[] = "[HKEY_CURRENT_USER\\";
+const char kOrphanListEnd[] = "00";
 
 struct KeyLine {
     std::string path;
@@ -156,7 +157,7 @@ std::string SpeltAsStored(const Scan &scan, const std::string &path)
  * hold one. */
 bool EndIsOpen(const std::string &text, bool wide, const Scan &scan, const std::string &lineEnd)
 {
-    if (scan.end != text.size())
+    if (text.empty() || scan.end != text.size())
         return false;
     const size_t from = scan.keys.empty() ? 0 : scan.keys.back().begin;
     const std::string probe = text.substr(from) + lineEnd + kKeyLinePrefix + "]" + lineEnd;
@@ -321,6 +322,13 @@ std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool
         first.text = kNewFileHeader + lineEnd + lineEnd;
     else if (scan.end == text.size() && text.back() != '\n' && text.back() != '\r')
         first.text = lineEnd;
+    /* A value open at the end that no key holds (nothing could go before
+     * it) takes in one line of bytes, so that what follows stands alone. */
+    const bool keyAtEnd = std::any_of(edits.begin(), edits.end(), [&](const RegistryTextEdit &edit) {
+        return edit.at == scan.end && edit.length == 0 && edit.text.find(kKeyLinePrefix) != std::string::npos;
+    });
+    if (endIsOpen && keyAtEnd)
+        first.text += kOrphanListEnd + lineEnd;
     if (!first.text.empty())
         edits.insert(edits.begin(), first);
     /* In the order of the text; edits at one place keep the order made. */

@@ -69,6 +69,10 @@ TEST_F(RegistrySave, NewLinesLeaveEveryOtherLineMeaningWhatItDid)
           "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n@=hex(1):41,\\\r\n\r\n; more to come\r\n\r\n", "B", "A", "A",
           "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\B]\r\n@=\"v\"\r\n\r\n"
           "[HKEY_CURRENT_USER\\A]\r\n@=hex(1):41,\\\r\n\r\n; more to come\r\n\r\n" },
+        { "a hex list open at the end after a deletion, which no key holds",
+          "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n@=\"a\"\n\n[-HKEY_CURRENT_USER\\Z]\n@=hex:01,\\\n", "Z\\K", "A", "a",
+          "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n@=\"a\"\n\n[-HKEY_CURRENT_USER\\Z]\n@=hex:01,\\\n00\n"
+          "\n[HKEY_CURRENT_USER\\Z]\n\n[HKEY_CURRENT_USER\\Z\\K]\n@=\"v\"\n\n" },
         { "a key line right under the values of the key before",
           "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n@=\"a\"\n[HKEY_CURRENT_USER\\C]\n@=\"c\"\n", "B", "C", "c",
           "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n@=\"a\"\n\n[HKEY_CURRENT_USER\\B]\n@=\"v\"\n\n"
