@@ -158,6 +158,8 @@ void MakeSavedRegistry(const std::string &file, int others, const std::string &c
     Set("America Online\\Path", clientDosPath.c_str());
     Set(std::string("America Online\\") + kCopy + "\\Name", "Joe");
     Set(std::string("America Online\\") + kCopy + "\\Keyword", "Stocks");
+    if (HostSaveRegistry() != ERROR_SUCCESS)
+        exit(1);
 }
 
 // The same keys as a person or another tool writes them: only the keys

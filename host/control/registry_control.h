@@ -19,16 +19,25 @@
  * REGEDIT4. Where the host differs from the platform:
  * - A file the editor could not read either (its first line no header, or
  *   UTF-16 cut short or with half a surrogate pair) is read as holding
- *   nothing, or as far as it goes, and never written: the calls that would
- *   change it fail with ERROR_REGISTRY_CORRUPT, and one line on standard
- *   error names the file and the line.
- * - Writes that cannot reach the disk fail with ERROR_ACCESS_DENIED, or
- *   ERROR_DISK_FULL on a full disk.
+ *   nothing, or as far as it goes, and never written: its save fails with
+ *   ERROR_REGISTRY_CORRUPT, and one line on standard error names the file
+ *   and the line.
+ * - The calls hold their changes, and reads see them at once; they reach
+ *   the file together, in one replacement, at the end of the run, before
+ *   WinExec starts a program, or at HostSaveRegistry. A save that cannot
+ *   reach the disk (ERROR_ACCESS_DENIED, or ERROR_DISK_FULL on a full
+ *   disk), or whose path is no regular file, a link to one or nothing, is
+ *   told in one line on standard error and leaves the file as it was.
  * - A key name with a line break, which the file cannot hold, is refused
  *   with ERROR_INVALID_PARAMETER.
  * - RegOpenKeyA checks the base handle even when the subkey is NULL or ""
  *   (see windows.h).
  * - RegQueryValueA gives a default value of another type as its bytes. */
 void HostSetRegistryFile(const char *posixPath);
+
+/* Puts the changes the calls hold into the file now, in one replacement,
+ * as the end of the run and WinExec do: ERROR_SUCCESS, or the error of a
+ * save that failed and was told on standard error. */
+LONG HostSaveRegistry(void);
 
 #endif /* TOVRIK_HOST_CONTROL_REGISTRY_CONTROL_H */

@@ -6,9 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <ctype.h>
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -145,6 +150,11 @@ TEST_P(ASettingsFileThatCannotBeSavedInto, IsLeftAsItWas)
     EXPECT_EQ(mode, ModeOf(RegistryFile()));
     EXPECT_EQ(before, ReadFile("user.reg"));
     EXPECT_FALSE(fs::exists(RegistryFile() + ".new"));
+    const std::string said = Errors("STOCKS"), told = "tovrik: " + RegistryFile();
+    size_t lines = 0;
+    for (size_t at = said.find(told); at != std::string::npos; at = said.find(told, at + 1))
+        ++lines;
+    EXPECT_EQ(1u, lines) << "told once: " << said;
     /* The run went on with what the sheet held. */
     EXPECT_EQ(1, StartsFromTheSheet(ClientLog())) << ClientLog();
 }
@@ -168,6 +178,8 @@ TEST_F(Faults, AReadOnlySettingsFileInAFolderThatCanBeWrittenIsLeftAsItWas)
     EXPECT_EQ(0, Run("STOCKS", options));
     EXPECT_EQ(before, ReadFile("user.reg"));
     EXPECT_EQ(S_IFREG | 0444u, ModeOf(RegistryFile()));
+    EXPECT_NE(std::string::npos, Errors("STOCKS").find("tovrik: " + RegistryFile() + ": Permission denied"))
+        << Errors("STOCKS");
 }
 
 TEST_F(Faults, AFolderInPlaceOfTheSettingsFileIsLeftAlone)
@@ -182,6 +194,64 @@ TEST_F(Faults, AFolderInPlaceOfTheSettingsFileIsLeftAlone)
     EXPECT_EQ("kept", ReadFile("user.reg/kept"));
     EXPECT_EQ(1, std::distance(fs::directory_iterator(RegistryFile()), fs::directory_iterator()));
     EXPECT_EQ(1, StartsFromTheSheet(ClientLog())) << ClientLog();
+}
+
+// Settings paths that name no settings file: one line says so, nothing is
+// read, replaced or waited for, and the run starts the client.
+TEST_F(Faults, APathThatIsNoSettingsFileIsToldAndLeftAlone)
+{
+    struct Case {
+        const char *what;
+        std::function<int(const std::string &path)> make;
+        mode_t type;
+    } const cases[] = {
+        { "a character device of size zero",
+          [](const std::string &path) { return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)); }, S_IFCHR },
+        { "a FIFO", [](const std::string &path) { return mkfifo(path.c_str(), 0600); }, S_IFIFO },
+        { "a link to a FIFO",
+          [](const std::string &path) {
+              return mkfifo((path + ".fifo").c_str(), 0600) || symlink((path + ".fifo").c_str(), path.c_str());
+          },
+          S_IFLNK },
+    };
+    PlaceClient("AOL/WAOL.EXE");
+    int started = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = Folder() + "/node" + std::to_string(started);
+        if (c.make(path) != 0) {
+            printf("skipped: %s cannot be made here (%s)\n", c.what, strerror(errno));
+            continue;
+        }
+        Options options;
+        options.script = kAccept;
+        options.registry = path;
+        EXPECT_EQ(0, Run("STOCKS", options));
+        EXPECT_EQ(c.type, ModeOf(path) & S_IFMT);
+        EXPECT_FALSE(fs::exists(path + ".new"));
+        const std::string said = Errors("STOCKS");
+        EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+        EXPECT_NE(std::string::npos, said.find(path + " is ")) << said;
+        EXPECT_EQ(++started, StartsFromTheSheet(ClientLog())) << ClientLog();
+    }
+}
+
+// A link that points to nothing yet is followed: the file is made where it
+// points, and the link stays.
+TEST_F(Faults, ADanglingLinkGetsTheFileWhereItPoints)
+{
+    PlaceClient("AOL/WAOL.EXE");
+    fs::create_directories(Folder() + "/real");
+    fs::create_symlink("real/user.reg", Folder() + "/link.reg");
+    Options options;
+    options.registry = Folder() + "/link.reg";
+    options.script = kAccept;
+    EXPECT_EQ(0, Run("STOCKS", options));
+    options.script = nullptr;
+    EXPECT_EQ(0, Run("STOCKS", options)) << "configured now: no sheet";
+    EXPECT_EQ(2, StartsFromTheSheet(ClientLog())) << "without a script only a configured copy starts";
+    EXPECT_TRUE(fs::is_symlink(Folder() + "/link.reg"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Folder() + "/real/user.reg")));
 }
 
 TEST_F(Faults, AMissingSettingsFolderIsMadeOnlyBySave)

@@ -101,6 +101,17 @@ class SettingsExchangeTest(unittest.TestCase):
         self.assertFalse("\r" in bare or "\n" in bare or not text.endswith("\r\n"), "every line ends in CR LF")
         return text.split("\r\n")
 
+    def imported_into_windows(self):
+        """The editor's export of the settings file after importing it into
+        a prefix that has no settings, so that all it holds came from the file."""
+        prefix = self.target.prefix
+        prefix.wine("reg", "delete", "HKCU\\America Online", "/f")
+        prefix.import_registry(self.target.registry_file)
+        back = os.path.join(self.target.work, "back.reg")
+        prefix.export_registry(SETTINGS_ROOT, back)
+        with open(back, "rb") as exported:
+            return exported.read()
+
     def check_run(self, run):
         outcome = self.target.run(run, len(run.started))
         self.assertEqual(outcome.exit_code, 0, "exit code")
@@ -129,18 +140,25 @@ class SettingsExchangeTest(unittest.TestCase):
         everything = by_key({**WINDOWS_SETTINGS, **OTHER_CODE_PAGE, **typed})
         self.assertEqual(parse_regedit4("\n".join(lines)), everything)
 
-        # Into a prefix that has no settings, so that all it then holds came from the file.
-        prefix = self.target.prefix
-        prefix.wine("reg", "delete", "HKCU\\America Online", "/f")
-        prefix.import_registry(self.target.registry_file)
-        back = os.path.join(self.target.work, "back.reg")
-        prefix.export_registry(SETTINGS_ROOT, back)
-        with open(back, "rb") as exported:
-            exported_again = exported.read()
+        exported_again = self.imported_into_windows()
         self.assertEqual(parse_regedit4("\n".join(self.editor_lines(exported_again))), everything,
                          "the settings in Windows after the import")
         # The new keys went where the editor lists them, written as it writes them.
         self.assertEqual(exported_again, saved, "the editor's export of them is the file the program saved")
+
+    def test_a_save_into_a_hand_made_file_keeps_what_every_other_line_means(self):
+        # Another copy's keyword in a hex list left open at the end of the
+        # file: the new copy's lines must not be taken into it.
+        kept = {"Path": CLIENT, **configured("CAFÉ", "Café €", name="José", path=None)}
+        with open(self.target.registry_file, "w", encoding="cp1252", newline="") as out:
+            out.write(regedit4(kept).replace("\r\n", "\n") +
+                      f"[{SETTINGS_ROOT}\\OTHER\\Keyword]\n@=hex(1):41,42,00,\\")
+        self.check_run(FIRST_RUN)
+
+        imported = parse_regedit4("\n".join(self.editor_lines(self.imported_into_windows())))
+        typed = configured(NEW_COPY, NEW_KEYWORD, name=NEW_NAME, path=None)
+        self.assertEqual(imported, by_key({**kept, "OTHER\\Keyword": "AB", **typed}),
+                         "the settings in Windows after an import of the saved file")
 
 
 SKIPPED = 77

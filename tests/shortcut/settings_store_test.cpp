@@ -36,6 +36,7 @@ protected:
         lstrcpyA(g_app.settings.keyword, keyword);
         lstrcpyA(g_app.settings.clientPath, path);
         SaveSettings();
+        ASSERT_EQ(ERROR_SUCCESS, HostSaveRegistry()) << "as the end of the run saves";
     }
 
     static const ShortcutSettings &Load(const char *copy)

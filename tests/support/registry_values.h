@@ -5,6 +5,10 @@
 
 #include <windows.h>
 
+#ifndef _WIN32
+#include "host_control.h"
+#endif
+
 #include <string>
 
 // The text, or "<missing>" when the read fails.
@@ -17,9 +21,17 @@ inline std::string StoredText(const std::string &path)
     return std::string(text, size - 1);
 }
 
+// Sets the value and, on the host, which holds changes until the run ends,
+// saves it at once.
 inline LONG StoreText(const std::string &path, const std::string &text)
 {
-    return RegSetValueA(HKEY_CURRENT_USER, path.c_str(), REG_SZ, text.c_str(), 0);
+    LONG set = RegSetValueA(HKEY_CURRENT_USER, path.c_str(), REG_SZ, text.c_str(), 0);
+#ifdef _WIN32
+    return set;
+#else
+    LONG saved = HostSaveRegistry();
+    return set != ERROR_SUCCESS ? set : saved;
+#endif
 }
 
 #endif // TOVRIK_TESTS_SUPPORT_REGISTRY_VALUES_H

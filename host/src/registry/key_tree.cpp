@@ -26,6 +26,22 @@ bool SameName(const RegistryKey &key, const char *name, size_t length)
     return CompareKeyPaths(key.name.data(), key.name.size(), name, length) == 0;
 }
 
+/* A letter of a name as the editor's export orders it: the UTF-16 unit of
+ * its lower case. */
+WORD ExportOrderUnit(unsigned char c)
+{
+    if (c < 0x80)
+        return (WORD)(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    unsigned char lower = c;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        lower = (unsigned char)(c + 32);
+    else if (c == 0x8A || c == 0x8C || c == 0x8E)
+        lower = (unsigned char)(c + 16); /* S and Z caron, OE */
+    else if (c == 0x9F)
+        lower = 0xFF; /* Y diaeresis */
+    return HostCodePointFromAnsi(lower);
+}
+
 } // namespace
 
 int CompareKeyPaths(const char *a, size_t aLength, const char *b, size_t bLength)
@@ -42,8 +58,10 @@ int CompareKeyPaths(const char *a, size_t aLength, const char *b, size_t bLength
         }
         if (aStop || bStop)
             return aStop ? -1 : 1;
-        unsigned char ca = HostUpperAnsi((unsigned char)a[i]);
-        unsigned char cb = HostUpperAnsi((unsigned char)b[i]);
+        if (a[i] == b[i])
+            continue;
+        WORD ca = ExportOrderUnit((unsigned char)a[i]);
+        WORD cb = ExportOrderUnit((unsigned char)b[i]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }

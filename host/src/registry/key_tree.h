@@ -20,12 +20,13 @@ struct RegistryValue {
 struct RegistryKey {
     std::string name;
     std::vector<RegistryValue> values;
-    /* In the order of their upper-cased names, as the editor lists them. */
+    /* In the order the editor lists them (CompareKeyPaths). */
     std::vector<std::unique_ptr<RegistryKey>> children;
 };
 
 /* Orders key paths ("A\B\C", "" for the root) as the editor lists keys:
- * depth-first, siblings by upper-cased name. Zero means the same key. */
+ * depth-first, siblings by the UTF-16 units of their lower-cased names.
+ * Zero means the same key. */
 int CompareKeyPaths(const char *a, size_t aLength, const char *b, size_t bLength);
 
 /* The child with this name, any case; NULL when there is none. */

@@ -13,6 +13,7 @@ namespace {
 
 const char kNewFileHeader[] = "REGEDIT4";
 const char kKeyLinePrefix[] = "[HKEY_CURRENT_USER\\";
+const char kOrphanListEnd[] = "00";
 
 struct KeyLine {
     std::string path;
@@ -80,20 +81,13 @@ bool SamePath(const std::string &a, const std::string &b)
     return CompareKeyPaths(a.data(), a.size(), b.data(), b.size()) == 0;
 }
 
-/* Whether `path` is `key` or lies below it. */
-bool IsAtOrBelow(const std::string &path, const std::string &key)
-{
-    return path.size() >= key.size() && CompareKeyPaths(path.data(), key.size(), key.data(), key.size()) == 0 &&
-           (path.size() == key.size() || path[key.size()] == '\\');
-}
-
 /* The first key line that counts for `path`: the one after the last line
  * that deletes it or a key above it. */
 size_t FirstCounting(const Scan &scan, const std::string &path)
 {
     size_t first = 0;
     for (size_t i : scan.removals) {
-        if (IsAtOrBelow(path, scan.keys[i].path))
+        if (IsKeyAtOrBelow(path, scan.keys[i].path))
             first = i + 1;
     }
     return first;
@@ -104,7 +98,7 @@ size_t FirstCounting(const Scan &scan, const std::string &path)
 bool KeyExists(const Scan &scan, const std::string &path)
 {
     for (size_t i = FirstCounting(scan, path); i < scan.keys.size(); ++i) {
-        if (!scan.keys[i].remove && IsAtOrBelow(scan.keys[i].path, path) &&
+        if (!scan.keys[i].remove && IsKeyAtOrBelow(scan.keys[i].path, path) &&
             FirstCounting(scan, scan.keys[i].path) <= i)
             return true;
     }
@@ -147,7 +141,7 @@ std::string SpeltAsStored(const Scan &scan, const std::string &path)
             end = path.size();
         const std::string level = path.substr(0, end);
         for (size_t i = FirstCounting(scan, level); i < scan.keys.size(); ++i) {
-            if (!scan.keys[i].remove && IsAtOrBelow(scan.keys[i].path, level)) {
+            if (!scan.keys[i].remove && IsKeyAtOrBelow(scan.keys[i].path, level)) {
                 spelt.replace(start, end - start, scan.keys[i].path, start, end - start);
                 break;
             }
@@ -157,26 +151,56 @@ std::string SpeltAsStored(const Scan &scan, const std::string &path)
     return spelt;
 }
 
+/* Whether a line put after the end of the text would be read as part of
+ * a value above it: a hex list continued past the last line, maybe over
+ * blank and comment lines. Only the lines from the last key line on can
+ * hold one. */
+bool EndIsOpen(const std::string &text, bool wide, const Scan &scan, const std::string &lineEnd)
+{
+    if (text.empty() || scan.end != text.size())
+        return false;
+    const size_t from = scan.keys.empty() ? 0 : scan.keys.back().begin;
+    const std::string probe = text.substr(from) + lineEnd + kKeyLinePrefix + "]" + lineEnd;
+    const size_t probeAt = text.size() - from + lineEnd.size();
+    bool seen = false;
+    TextCursor cursor = TextInMemory(probe.data(), probe.size(), 0);
+    cursor.wide = wide;
+    ReadRegistryLines(&cursor, from == 0, [&](const char *, size_t, uint64_t line, bool) -> RegistryKey * {
+        seen = seen || line == probeAt;
+        return NULL;
+    });
+    return !seen;
+}
+
 /* Where a new key line for `path` goes: before the first key line after the
  * last deletion that would drop it whose key the export lists after it;
- * else where the import ends. */
-size_t NewKeyPlace(const Scan &scan, const std::string &path)
+ * else where the import ends, or, where a value open at the end would
+ * take in what follows, before the last key line. */
+size_t NewKeyPlace(const Scan &scan, const std::string &path, bool endIsOpen)
 {
-    for (size_t i = FirstCounting(scan, path); i < scan.keys.size(); ++i) {
+    const size_t first = FirstCounting(scan, path);
+    for (size_t i = first; i < scan.keys.size(); ++i) {
         const std::string &other = scan.keys[i].path;
         if (CompareKeyPaths(other.data(), other.size(), path.data(), path.size()) > 0)
             return scan.keys[i].begin;
     }
+    if (endIsOpen && first < scan.keys.size() && !scan.keys.back().remove)
+        return scan.keys.back().begin;
     return scan.end;
 }
 
-/* The line end the file uses: that of its first line; LF for a new file. */
-std::string LineEndOf(const std::string &text)
+/* The line end at `at` in `text`: that of the line that ends there or
+ * before it, else of the first line; LF for a new file. */
+std::string LineEndAt(const std::string &text, size_t at)
 {
-    size_t at = text.find_first_of("\r\n");
-    if (at == std::string::npos)
+    size_t end = at > 0 ? text.find_last_of("\r\n", at - 1) : std::string::npos;
+    if (end == std::string::npos)
+        end = text.find_first_of("\r\n");
+    if (end == std::string::npos)
         return "\n";
-    return text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : text.substr(at, 1);
+    if (text[end] == '\n')
+        return end > 0 && text[end - 1] == '\r' ? "\r\n" : "\n";
+    return end + 1 < text.size() && text[end + 1] == '\n' ? "\r\n" : "\r";
 }
 
 /* Where the content of the line (or lines) ending before `next` ends. */
@@ -226,16 +250,25 @@ void Insert(std::vector<RegistryTextEdit> *edits, size_t at, const std::string &
 
 } // namespace
 
+bool IsKeyAtOrBelow(const std::string &path, const std::string &key)
+{
+    return key.empty() ||
+           (path.size() >= key.size() && CompareKeyPaths(path.data(), key.size(), key.data(), key.size()) == 0 &&
+            (path.size() == key.size() || path[key.size()] == '\\'));
+}
+
 std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool wide, const RegistryChange &change)
 {
     /* What follows a NUL is not read by the editor: edits go before it. */
     const std::string text = decoded.substr(0, TextLength(decoded.data(), decoded.size()));
     std::vector<RegistryTextEdit> edits;
     const Scan scan = ScanText(text, wide);
-    const std::string lineEnd = LineEndOf(text);
-    std::string valueLine;
-    if (change.setsDefault)
-        AppendValueLine(&valueLine, DefaultOf(change.data), lineEnd.c_str(), wide);
+    const bool endIsOpen = EndIsOpen(text, wide, scan, LineEndAt(text, text.size()));
+    auto valueLine = [&](const std::string &lineEnd) {
+        std::string line;
+        AppendValueLine(&line, DefaultOf(change.data), lineEnd.c_str(), wide);
+        return line;
+    };
 
     /* Every level that the import would not leave gets its own key line,
      * as the export lists them; the key's own takes the value. */
@@ -250,13 +283,14 @@ std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool
                                     LastKeyLine(scan, level) == std::string::npos;
         if (KeyExists(scan, level) && !valueNeedsLine)
             continue;
-        const size_t at = NewKeyPlace(scan, level);
+        const size_t at = NewKeyPlace(scan, level, endIsOpen);
+        const std::string lineEnd = LineEndAt(text, at);
         /* Keys stand apart by a blank line, as the export has them; one
          * made just before at the same place ends in one already. */
         const bool apart = FollowsBlankLine(text, at) || (!edits.empty() && edits.back().at == at);
         Insert(&edits, at,
                (apart ? "" : lineEnd) + KeyLineText(SpeltAsStored(scan, level), lineEnd) +
-                   (own ? valueLine : std::string()) + lineEnd);
+                   (own && change.setsDefault ? valueLine(lineEnd) : std::string()) + lineEnd);
         keyMade = own;
     }
 
@@ -264,14 +298,17 @@ std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool
     const bool sameValue = line && !line->remove && line->value.type == REG_SZ && line->value.data == change.data;
     if (change.setsDefault && !keyMade && !sameValue) {
         if (line) {
+            const std::string lineEnd = LineEndAt(text, line->next);
+            const std::string value = valueLine(lineEnd);
             RegistryTextEdit replace;
             replace.at = line->begin;
             replace.length = ContentEnd(text, line->next) - line->begin;
-            replace.text = valueLine.substr(0, valueLine.size() - lineEnd.size());
+            replace.text = value.substr(0, value.size() - lineEnd.size());
             edits.push_back(replace);
         } else {
             size_t key = LastKeyLine(scan, change.path);
-            Insert(&edits, key == std::string::npos ? scan.end : scan.keys[key].next, valueLine);
+            size_t at = key == std::string::npos ? scan.end : scan.keys[key].next;
+            Insert(&edits, at, valueLine(LineEndAt(text, at)));
         }
     }
     if (edits.empty())
@@ -280,10 +317,18 @@ std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool
      * gets one before anything is added after it. */
     RegistryTextEdit first;
     first.at = scan.end;
+    const std::string lineEnd = LineEndAt(text, scan.end);
     if (text.empty())
         first.text = kNewFileHeader + lineEnd + lineEnd;
     else if (scan.end == text.size() && text.back() != '\n' && text.back() != '\r')
         first.text = lineEnd;
+    /* A value open at the end that no key holds (nothing could go before
+     * it) takes in one line of bytes, so that what follows stands alone. */
+    const bool keyAtEnd = std::any_of(edits.begin(), edits.end(), [&](const RegistryTextEdit &edit) {
+        return edit.at == scan.end && edit.length == 0 && edit.text.find(kKeyLinePrefix) != std::string::npos;
+    });
+    if (endIsOpen && keyAtEnd)
+        first.text += kOrphanListEnd + lineEnd;
     if (!first.text.empty())
         edits.insert(edits.begin(), first);
     /* In the order of the text; edits at one place keep the order made. */

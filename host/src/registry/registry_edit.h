@@ -18,6 +18,9 @@ struct RegistryChange {
     std::string data;
 };
 
+/* Whether the key at `path` is `key` or lies below it ("" is the root). */
+bool IsKeyAtOrBelow(const std::string &path, const std::string &key);
+
 /* The edits that make the change in `text` (a decoded file, "" for none),
  * in the order of the text; none when the file already says what the change
  * would. A new key goes where the editor's export would list it, before

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <optional>
@@ -17,8 +18,6 @@
 namespace {
 
 std::optional<std::string> g_override;
-/* A fault is told once for each state of the file. */
-std::string g_reported;
 
 /* Everything up to the end of the file, however long it is by now;
  * `expected` is the size it had, read in one call when it has not grown. */
@@ -40,11 +39,10 @@ bool ReadAll(int fd, size_t expected, std::string *text)
     }
 }
 
-/* Drops what was read of the file, the file override and the faults told. */
+/* Drops what was read of the file and the file override. */
 bool g_registered = HostRegisterReset([] {
     ForgetRegistryFileView();
     g_override.reset();
-    g_reported.clear();
 });
 
 } // namespace
@@ -72,36 +70,51 @@ std::string RegistryFileStamp(const struct stat &info)
     return stamp;
 }
 
-bool ReadRegistryFile(const std::string &path, std::string *text, std::string *stamp)
+std::string NotASettingsFile(const std::string &path)
+{
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return "";
+    const char *kind = S_ISCHR(info.st_mode)    ? "a character device"
+                       : S_ISBLK(info.st_mode)  ? "a block device"
+                       : S_ISFIFO(info.st_mode) ? "a FIFO"
+                       : S_ISDIR(info.st_mode)  ? "a folder"
+                       : S_ISSOCK(info.st_mode) ? "a socket"
+                                                : "no regular file";
+    return std::string("is ") + kind + ", not a settings file";
+}
+
+bool ReadRegistryFile(const std::string &path, std::string *text, std::string *reason)
 {
     text->clear();
-    stamp->clear();
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    /* Opened without waiting, so that a FIFO put in its place cannot hang
+     * the run; only a regular file is read. */
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *reason = strerror(errno);
         return errno == ENOENT;
+    }
     struct stat info;
-    bool ok = fstat(fd, &info) == 0 && ReadAll(fd, (size_t)info.st_size, text);
-    if (ok)
-        *stamp = RegistryFileStamp(info);
-    int error = errno;
+    bool ok = fstat(fd, &info) == 0;
+    if (ok && !S_ISREG(info.st_mode)) {
+        close(fd);
+        *reason = NotASettingsFile(path);
+        return false;
+    }
+    ok = ok && ReadAll(fd, (size_t)info.st_size, text);
+    *reason = ok ? "" : strerror(errno);
     close(fd);
-    errno = error;
     return ok;
 }
 
-void ReportRegistryFile(const std::string &path, const std::string &stamp, const std::string &fault)
+void ReportRegistryFile(const std::string &path, const std::string &fault)
 {
-    std::string key = path + '\n' + stamp;
-    if (g_reported == key)
-        return;
-    g_reported = key;
-    fprintf(stderr, "tovrik: %s%s; the settings file is left as it is until that is mended\n", path.c_str(),
-            fault.c_str());
+    HostTellUser(path + fault + "; the settings file is left as it is until that is mended");
 }
 
-void ReportRegistryLine(const std::string &path, const std::string &stamp, size_t line)
+void ReportRegistryLine(const std::string &path, size_t line)
 {
-    ReportRegistryFile(path, stamp, ":" + std::to_string(line) + ": this line is not registry editor text");
+    ReportRegistryFile(path, ":" + std::to_string(line) + ": this line is not registry editor text");
 }
 
 void HostSetRegistryFile(const char *posixPath)

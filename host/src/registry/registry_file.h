@@ -1,5 +1,7 @@
 /* The file that holds HKEY_CURRENT_USER: read without a lock, changed
- * under one, and never left half-written. */
+ * under one, and never left half-written. Changes are held in the process,
+ * as the platform holds them before it writes the hive, and reach the file
+ * together in one replacement. */
 #ifndef TOVRIK_HOST_SRC_REGISTRY_REGISTRY_FILE_H
 #define TOVRIK_HOST_SRC_REGISTRY_REGISTRY_FILE_H
 
@@ -8,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "registry/file_encoding.h"
 #include "registry/key_tree.h"
@@ -17,11 +20,20 @@
  * the file as it is now; when it does and `key` is not NULL, its values. */
 bool RegistryFileReadKey(const std::string &path, RegistryKey *key);
 
-/* Reads the file afresh under its lock and, when the change is not made
- * in it yet, puts the file with the change made in place before returning.
- * ERROR_REGISTRY_CORRUPT when the registry editor could not read the file
- * either (RegistryFileFault): such a file is never overwritten. */
+/* Holds the change for the file: reads see it at once, the file at the
+ * next RegistryFileCommit. ERROR_ACCESS_DENIED when there is no file. */
 LONG RegistryFileChange(const RegistryChange &change);
+
+/* The changes held for the file at `path`, in the order they were made. */
+const std::vector<RegistryChange> &HeldRegistryChanges(const std::string &path);
+
+/* Reads the file afresh under its lock and puts it in place with every
+ * held change made, in one replacement. A failure is told on standard
+ * error (HostTellUser) and leaves the file as it was; the changes are
+ * dropped either way. ERROR_REGISTRY_CORRUPT when the registry editor could
+ * not read the file either (RegistryFileFault): such a file is never
+ * overwritten. */
+LONG RegistryFileCommit(void);
 
 /* Shared by the reading and the writing of the file. */
 
@@ -32,9 +44,15 @@ std::string RegistryFilePath(void);
 /* Tells one state of a file from another. */
 std::string RegistryFileStamp(const struct stat &info);
 
-/* The whole file and its stamp; an empty text and stamp when there is no
- * file. False, with errno set, when it cannot be read. */
-bool ReadRegistryFile(const std::string &path, std::string *text, std::string *stamp);
+/* Why what is at `path` cannot be the settings file (a device, a FIFO, a
+ * folder, a socket), or "" for a regular file or nothing at all. A link is
+ * followed. */
+std::string NotASettingsFile(const std::string &path);
+
+/* The whole file; an empty text when there is no file. False, with
+ * `reason` set, when it cannot be read or is no settings file. Never
+ * blocks. */
+bool ReadRegistryFile(const std::string &path, std::string *text, std::string *reason);
 
 /* The line that keeps the registry editor from reading the file at all: 1
  * for a first line that is no header it takes, the line of a fault in the
@@ -42,10 +60,10 @@ bool ReadRegistryFile(const std::string &path, std::string *text, std::string *s
  * holding nothing). */
 size_t RegistryFileFault(const DecodedRegistryFile &file);
 
-/* Tells on standard error that the file (in the state `stamp`) cannot be
- * read or written: once for each state of the file. */
-void ReportRegistryFile(const std::string &path, const std::string &stamp, const std::string &fault);
-void ReportRegistryLine(const std::string &path, const std::string &stamp, size_t line);
+/* Tells the user that the file cannot be read (`fault` follows its path)
+ * and is left as it is: once a run for the same words. */
+void ReportRegistryFile(const std::string &path, const std::string &fault);
+void ReportRegistryLine(const std::string &path, size_t line);
 
 /* Drops the reading room's view of the file. */
 void ForgetRegistryFileView(void);

@@ -3,7 +3,8 @@
  * its key lines indexed on the way without building the tree, and kept
  * open while it stays as it was; a save puts a new file in place, so the
  * open one never changes under the index but by an edit in place, which
- * the next read sees. */
+ * the next read sees. Changes held for the file (registry_file.h) are
+ * seen over it. */
 #include "registry/registry_file.h"
 
 #include <errno.h>
@@ -51,10 +52,15 @@ void RefreshView(void)
     DropView();
     g_view.loaded = true;
     g_view.path = path;
-    g_view.fd = exists ? open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
-    if (g_view.fd < 0 || fstat(g_view.fd, &info) != 0) {
-        if (exists)
-            ReportRegistryFile(path, stamp, std::string(": ") + strerror(errno));
+    /* What is no settings file is read as none, and never opened: a FIFO
+     * would wait for a writer, a device give no end. */
+    const std::string notAFile = exists ? NotASettingsFile(path) : "";
+    if (!notAFile.empty())
+        ReportRegistryFile(path, " " + notAFile);
+    g_view.fd = exists && notAFile.empty() ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (g_view.fd < 0 || fstat(g_view.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (exists && notAFile.empty())
+            ReportRegistryFile(path, std::string(": ") + strerror(errno));
         IndexRegistryText("", 0, &g_view.index);
         return;
     }
@@ -63,9 +69,9 @@ void RefreshView(void)
     const bool headerless = IndexRegistryFile(g_view.fd, &g_view.index, RegistryTextIndex::kWindow,
                                               IsUtf16File(g_view.fd)) == 1;
     if (g_view.index.readError)
-        ReportRegistryFile(path, g_view.stamp, std::string(": ") + strerror(g_view.index.readError));
+        ReportRegistryFile(path, std::string(": ") + strerror(g_view.index.readError));
     else if (headerless)
-        ReportRegistryLine(path, g_view.stamp, 1);
+        ReportRegistryLine(path, 1);
 }
 
 } // namespace
@@ -73,7 +79,20 @@ void RefreshView(void)
 bool RegistryFileReadKey(const std::string &path, RegistryKey *key)
 {
     RefreshView();
-    return FindIndexedKey(g_view.index, path, key);
+    bool exists = FindIndexedKey(g_view.index, path, key);
+    if (!exists && key)
+        *key = RegistryKey();
+    for (const RegistryChange &change : HeldRegistryChanges(g_view.path)) {
+        if (!IsKeyAtOrBelow(change.path, path))
+            continue;
+        exists = true;
+        if (key && change.setsDefault && change.path.size() == path.size()) {
+            RegistryValue value;
+            value.data = change.data;
+            SetValue(key, &value);
+        }
+    }
+    return exists;
 }
 
 void ForgetRegistryFileView(void)

@@ -1,7 +1,9 @@
-/* Saving into the file. A save writes a new file, the old one with the
- * program's edits (registry_edit.h), and renames it over the old one under
- * a lock on a file beside it, so that readers never see half a file and two
- * copies saving at once both keep their settings. */
+/* Saving into the file. The calls hold their changes; a save writes a new
+ * file, the old one with every held change made (registry_edit.h), and
+ * renames it over the old one under a lock on a file beside it, so that
+ * readers never see half a file, the settings of one save reach the file
+ * together or not at all, and two copies saving at once both keep their
+ * settings. */
 #include "registry/registry_file.h"
 
 #include <errno.h>
@@ -23,15 +25,19 @@ std::string LockPath(const std::string &path)
     return path + ".lock";
 }
 
-/* A link to the file is kept: the new file replaces what it points to. */
-std::string WritePath(const std::string &path)
+std::string TemporaryPath(const std::string &path)
 {
-    struct stat info;
-    char resolved[PATH_MAX];
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && realpath(path.c_str(), resolved))
-        return resolved;
-    return path;
+    return path + ".new";
 }
+
+struct Held {
+    std::string path; /* the file the changes are for */
+    std::vector<RegistryChange> changes;
+};
+
+Held g_held;
+
+bool g_registered = HostRegisterReset([] { g_held = Held(); });
 
 std::string FolderOf(const std::string &path)
 {
@@ -41,11 +47,32 @@ std::string FolderOf(const std::string &path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+/* A link to the file is kept: the new file replaces what it points to,
+ * and is made there when the link points to nothing yet. */
+std::string WritePath(const std::string &path)
+{
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        char target[PATH_MAX];
+        if (lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return at;
+        ssize_t length = readlink(at.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            return at;
+        std::string next(target, (size_t)length);
+        at = next[0] == '/' ? next : FolderOf(at) + "/" + next;
+    }
+    return at;
+}
+
 bool MakeFolders(const std::string &folder)
 {
     struct stat info;
-    if (stat(folder.c_str(), &info) == 0)
+    if (stat(folder.c_str(), &info) == 0) {
+        errno = ENOTDIR;
         return S_ISDIR(info.st_mode);
+    }
     std::string parent = FolderOf(folder);
     if (parent != folder && !MakeFolders(parent))
         return false;
@@ -67,6 +94,8 @@ bool WriteAll(int fd, const std::string &text)
         ssize_t put = write(fd, text.data() + done, text.size() - done);
         if (put < 0 && errno == EINTR)
             continue;
+        if (put == 0)
+            errno = ENOSPC;
         if (put <= 0)
             return false;
         done += (size_t)put;
@@ -77,25 +106,31 @@ bool WriteAll(int fd, const std::string &text)
 /* Writes the new file beside the old, makes it durable, and renames it
  * over the old one: a crash at any point leaves one whole file. The rename
  * needs only the folder's write right, so the old file's own right is
- * asked first, and its mode carried over. */
-bool ReplaceFile(const std::string &path, const std::string &text)
+ * asked first, and its mode carried over. False, with errno and the step
+ * that failed in `step`, when the old file stays. */
+bool ReplaceFile(const std::string &path, const std::string &text, std::string *step)
 {
     mode_t mode = 0600;
     struct stat old;
     if (stat(path.c_str(), &old) == 0) {
+        *step = "";
         if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
             return false;
         mode = old.st_mode & 07777;
     }
-    std::string temporary = path + ".new";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    std::string temporary = TemporaryPath(path);
+    *step = "its temporary file " + temporary + ": ";
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
     int error = errno;
     ok = close(fd) == 0 && ok;
-    if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-        error = ok ? errno : error;
+    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
         unlink(temporary.c_str());
         errno = error;
         return false;
@@ -108,41 +143,126 @@ bool ReplaceFile(const std::string &path, const std::string &text)
     return true;
 }
 
-LONG ChangeLocked(const std::string &path, const RegistryChange &change)
+/* Tells the user why the held changes did not reach the file: the step
+ * that failed, if not the file itself, and the system's reason. */
+LONG SaveFailed(const std::string &path, const std::string &step, int error)
 {
-    std::string bytes, stamp;
-    if (!ReadRegistryFile(path, &bytes, &stamp)) {
-        ReportRegistryFile(path, stamp, std::string(": ") + strerror(errno));
-        return StoreError(errno);
+    HostTellUser(path + ": " + step + strerror(error) + "; the settings were not saved");
+    return StoreError(error);
+}
+
+/* The changes that still change something after the later ones: a key
+ * made is made again by any change at or below it, and a value set is set
+ * again by a later set of the same. Each is a scan of the whole text. */
+std::vector<RegistryChange> WithoutRepeats(const std::vector<RegistryChange> &changes)
+{
+    std::vector<RegistryChange> kept;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const RegistryChange &change = changes[i];
+        bool repeated = false;
+        for (size_t j = 0; j < changes.size() && !repeated; ++j) {
+            const RegistryChange &other = changes[j];
+            const bool same = other.path.size() == change.path.size();
+            repeated = j != i && IsKeyAtOrBelow(other.path, change.path) &&
+                       (change.setsDefault ? j > i && same && other.setsDefault
+                                           : !same || other.setsDefault || j > i);
+        }
+        if (!repeated)
+            kept.push_back(change);
+    }
+    return kept;
+}
+
+/* The file's bytes with every change made, read afresh under the lock:
+ * each change is planned over the text the one before it left. */
+LONG CommitLocked(const std::string &named, const std::string &path, const std::vector<RegistryChange> &changes)
+{
+    /* A temporary file that a killed run left is no save of anyone's. */
+    unlink(TemporaryPath(path).c_str());
+    std::string bytes, reason;
+    if (!ReadRegistryFile(path, &bytes, &reason)) {
+        ReportRegistryFile(named, ": " + reason);
+        return ERROR_ACCESS_DENIED;
     }
     DecodedRegistryFile file;
     DecodeRegistryFile(bytes, &file);
     if (size_t fault = RegistryFileFault(file)) {
-        ReportRegistryLine(path, stamp, fault);
+        ReportRegistryLine(named, fault);
         return ERROR_REGISTRY_CORRUPT;
     }
-    std::vector<RegistryTextEdit> edits = PlanRegistryEdits(file.text, file.form == REGISTRY_FILE_UTF16, change);
-    if (edits.empty())
-        return ERROR_SUCCESS;
-    return ReplaceFile(path, ApplyRegistryEdits(bytes, file.form, edits)) ? ERROR_SUCCESS : StoreError(errno);
+    bool changed = false;
+    for (const RegistryChange &change : changes) {
+        std::vector<RegistryTextEdit> edits =
+            PlanRegistryEdits(file.text, file.form == REGISTRY_FILE_UTF16, change);
+        if (edits.empty())
+            continue;
+        bytes = ApplyRegistryEdits(bytes, file.form, edits);
+        DecodeRegistryFile(bytes, &file);
+        changed = true;
+    }
+    std::string step;
+    if (changed && !ReplaceFile(path, bytes, &step))
+        return SaveFailed(named, step, errno);
+    return ERROR_SUCCESS;
 }
+
+void CommitAtEnd(void)
+{
+    RegistryFileCommit();
+}
+
+bool g_pending = HostRegisterPendingWork(CommitAtEnd);
 
 } // namespace
 
 LONG RegistryFileChange(const RegistryChange &change)
 {
-    std::string path = WritePath(RegistryFilePath());
+    std::string path = RegistryFilePath();
     if (path.empty())
         return ERROR_ACCESS_DENIED;
+    /* Changes for another file go there first. */
+    if (!g_held.changes.empty() && g_held.path != path)
+        RegistryFileCommit();
+    g_held.path = path;
+    g_held.changes.push_back(change);
+    return ERROR_SUCCESS;
+}
+
+const std::vector<RegistryChange> &HeldRegistryChanges(const std::string &path)
+{
+    static const std::vector<RegistryChange> none;
+    return path == g_held.path ? g_held.changes : none;
+}
+
+LONG RegistryFileCommit(void)
+{
+    Held held;
+    std::swap(held, g_held);
+    if (held.changes.empty())
+        return ERROR_SUCCESS;
+    ForgetRegistryFileView();
+    const std::string &named = held.path;
+    std::string path = WritePath(named);
+    std::string notAFile = NotASettingsFile(path);
+    if (!notAFile.empty()) {
+        ReportRegistryFile(named, " " + notAFile);
+        return ERROR_ACCESS_DENIED;
+    }
     if (!MakeFolders(FolderOf(path)))
-        return StoreError(errno);
+        return SaveFailed(named, "its folder: ", errno);
     int lock = open(LockPath(path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
     if (lock < 0)
-        return StoreError(errno);
-    LONG result;
-    while ((result = flock(lock, LOCK_EX)) != 0 && errno == EINTR) {
+        return SaveFailed(named, "its lock: ", errno);
+    int taken;
+    while ((taken = flock(lock, LOCK_EX)) != 0 && errno == EINTR) {
     }
-    result = result == 0 ? ChangeLocked(path, change) : StoreError(errno);
+    LONG result =
+        taken == 0 ? CommitLocked(named, path, WithoutRepeats(held.changes)) : SaveFailed(named, "its lock: ", errno);
     close(lock);
     return result;
+}
+
+LONG HostSaveRegistry(void)
+{
+    return RegistryFileCommit();
 }

@@ -221,6 +221,7 @@ void CheckStore(const char *data, size_t size)
     lstrcpyA(g_app.settings.keyword, kKeyword);
     lstrcpyA(g_app.settings.clientPath, kPath);
     SaveSettings();
+    HostSaveRegistry();
 
     std::string after = Contents(file);
     if (!readable) {

@@ -242,6 +242,7 @@ TEST_F(RegistryStore, LinesTheEditorPassesOverStayAndDoNotStopASave)
     HKEY key = NULL;
     EXPECT_EQ(ERROR_SUCCESS, RegCreateKeyA(HKEY_CURRENT_USER, "New", &key));
     EXPECT_EQ(ERROR_SUCCESS, RegCloseKey(key));
+    EXPECT_EQ(ERROR_SUCCESS, HostSaveRegistry());
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
 
     EXPECT_EQ("Joe", StoredText("America Online\\STOCKS\\Name"));
