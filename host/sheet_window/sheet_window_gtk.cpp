@@ -578,6 +578,19 @@ void Run(const HostSheetWindowCalls *calls)
 
 const HostSheetWindowModule kModule = { HOST_SHEET_WINDOW_VERSION, Open, Run };
 
+/* The mark the layer looks for in this file before it loads it: an ELF
+ * note, which the linker gathers into a segment of its own. */
+struct ModuleNote {
+    uint32_t nameSize, markSize, type;
+    char name[(sizeof HOST_SHEET_WINDOW_NOTE_NAME + 3) & ~3u];
+    HostSheetWindowMark mark;
+};
+__attribute__((section(".note.tovrik"), used, aligned(4))) const ModuleNote kModuleNote = {
+    sizeof HOST_SHEET_WINDOW_NOTE_NAME, sizeof(HostSheetWindowMark), HOST_SHEET_WINDOW_NOTE_TYPE,
+    HOST_SHEET_WINDOW_NOTE_NAME,
+    { HOST_SHEET_WINDOW_VERSION, sizeof(HostSheetWindowCalls), sizeof(HostSheetWindowModule) },
+};
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) const HostSheetWindowModule *HostSheetWindowModuleTable(void)

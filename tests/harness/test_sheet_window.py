@@ -303,10 +303,24 @@ class WhenTheWindowCannotShow(unittest.TestCase):
         subprocess.run(["patchelf", "--replace-needed", "libgtk-3.so.0", "libgtk-3-missing.so.0", module], check=True)
         return module
 
-    def module_of_nothing(self, work):
+    def module_from(self, work, make):
+        """A module file whose bytes are `make` of the built module's."""
         module = os.path.join(work.folder, "tovrik-sheet-window.so")
-        open(module, "w").close()
+        with open(options.module, "rb") as built, open(module, "wb") as out:
+            out.write(make(built.read()))
         return module
+
+    @staticmethod
+    def unmarked(module):
+        """The module with its mark's note type changed: a shared object of
+        the right machine, but none the program made."""
+        at = module.index(b"tovrik\0")
+        return module[:at - 4] + b"\0\0\0\0" + module[at:]
+
+    @staticmethod
+    def of_another_version(module):
+        at = module.index(b"tovrik\0") + 8
+        return module[:at] + bytes([module[at] + 1]) + module[at + 1:]
 
     def test_each_fallback_says_why_on_one_line(self):
         cases = (
@@ -314,8 +328,27 @@ class WhenTheWindowCannotShow(unittest.TestCase):
              "no window module \\(tovrik-sheet-window.so\\) in .*/prefix/lib/tovrik or .*/prefix/bin"),
             ("no GTK", lambda work: self.prefix_with_module(work, self.module_without_gtk(work)), {},
              "the window cannot be loaded: libgtk-3-missing.so.0: cannot open shared object file.*"),
-            ("a module file that is none", lambda work: self.prefix_with_module(work, self.module_of_nothing(work)),
-             {}, "the window cannot be loaded: .*tovrik-sheet-window.so: file too short"),
+            ("an empty module file", lambda work: self.prefix_with_module(work, self.module_from(work, lambda m: b"")),
+             {}, ".*/prefix/lib/tovrik/tovrik-sheet-window.so is cut short: it holds 0 bytes, and its headers "
+                 "call for 64"),
+            # An upgrade cut off in the middle: the loader would map pages
+            # past the end of the file, and the run would die of a bus error.
+            ("a module cut short", lambda work: self.prefix_with_module(
+                work, self.module_from(work, lambda m: m[:len(m) // 2])), {},
+             ".*/tovrik-sheet-window.so is cut short: it holds \\d+ bytes, and its headers call for \\d+"),
+            ("a module one byte short", lambda work: self.prefix_with_module(
+                work, self.module_from(work, lambda m: m[:-1])), {}, ".*/tovrik-sheet-window.so is cut short: .*"),
+            ("a text file", lambda work: self.prefix_with_module(
+                work, self.module_from(work, lambda m: b"#!/bin/sh\n" * 100)), {},
+             ".*/tovrik-sheet-window.so is not a shared object"),
+            ("another program's file", lambda work: self.prefix_with_module(work, options.client), {},
+             ".*/tovrik-sheet-window.so is not the window module of this program"),
+            ("the module with its mark changed", lambda work: self.prefix_with_module(
+                work, self.module_from(work, self.unmarked)), {},
+             ".*/tovrik-sheet-window.so is not the window module of this program"),
+            ("the module of another version", lambda work: self.prefix_with_module(
+                work, self.module_from(work, self.of_another_version)), {},
+             ".*/tovrik-sheet-window.so is the window module of another version of the program"),
             ("no display", lambda work: options.program, {"DISPLAY": None},
              "no terminal, and no display is named \\(DISPLAY or WAYLAND_DISPLAY\\)"),
             ("a display that will not open", lambda work: options.program, {"DISPLAY": ":0.nowhere"},

@@ -4,6 +4,7 @@
  * text crosses between its UTF-8 and the program's code page 1252, and
  * places from dialog units to pixels. */
 #include "sheet/sheet_internal.h"
+#include "sheet/sheet_window_file.h"
 #include "sheet/sheet_window_module.h"
 
 #include <dlfcn.h>
@@ -61,6 +62,8 @@ bool LoadModule(std::string *why)
         std::string path = candidate + "/" HOST_SHEET_WINDOW_MODULE_FILE;
         if (access(path.c_str(), F_OK) != 0)
             continue;
+        if (!HostIsWholeSheetWindowFile(path, why))
+            return false;
         void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             *why = std::string("the window cannot be loaded: ") + dlerror();
