@@ -41,6 +41,7 @@ struct SheetWindow {
     GtkIMContext *input = nullptr;
     bool syncing = false; /* the window being set from the sheet, not by the user */
     guint pendingSync = 0;
+    bool destroyedFromOutside = false;
 };
 
 SheetWindow g_window; /* one sheet in a run */
@@ -410,6 +411,19 @@ gboolean OnClose(GtkWidget *, GdkEvent *, gpointer)
     return TRUE;
 }
 
+/* The window destroyed from outside (a window manager's or a tool's
+ * XDestroyWindow, not our own closing): the run must not stay without
+ * one, so the sheet is cancelled as by its close button. */
+gboolean OnDestroyedFromOutside(GtkWidget *, GdkEvent *, gpointer)
+{
+    g_window.destroyedFromOutside = true;
+    if (g_window.calls->isOpen(Sheet()))
+        g_window.calls->pressButton(Sheet(), 1); /* Cancel */
+    if (gtk_main_level() > 0)
+        gtk_main_quit();
+    return TRUE;
+}
+
 void SetIcon(GtkWindow *window)
 {
     size_t size = 0;
@@ -538,6 +552,7 @@ GtkWidget *BuildWindow(void)
     g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPressed), nullptr);
     g_signal_connect(window, "key-release-event", G_CALLBACK(OnKeyReleased), nullptr);
     g_signal_connect(window, "delete-event", G_CALLBACK(OnClose), nullptr);
+    g_signal_connect(window, "destroy-event", G_CALLBACK(OnDestroyedFromOutside), nullptr);
     return window;
 }
 
@@ -568,7 +583,10 @@ void Run(const HostSheetWindowCalls *calls)
         g_source_remove(g_window.pendingSync);
     gtk_im_context_set_client_window(g_window.input, nullptr);
     g_object_unref(g_window.input);
-    gtk_widget_destroy(window);
+    /* GTK cannot take down a window whose X window is gone (it would hide
+     * it through a frame clock it no longer has): that one is left. */
+    if (!g_window.destroyedFromOutside)
+        gtk_widget_destroy(window);
     /* Off the screen before the client starts. */
     while (gtk_events_pending())
         gtk_main_iteration();
@@ -576,7 +594,24 @@ void Run(const HostSheetWindowCalls *calls)
     g_window = SheetWindow();
 }
 
-const HostSheetWindowModule kModule = { HOST_SHEET_WINDOW_VERSION, Open, Run };
+/* A failure told in a box of the desktop's, over the sheet's window while
+ * it shows; gone from the screen before this returns. */
+void Tell(const char *caption, const char *text)
+{
+    gchar *valid = g_utf8_make_valid(text, -1);
+    GtkWindow *over = g_window.window ? GTK_WINDOW(g_window.window) : nullptr;
+    GtkWidget *box = gtk_message_dialog_new(over, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", valid);
+    g_free(valid);
+    gtk_window_set_title(GTK_WINDOW(box), caption);
+    gtk_window_set_position(GTK_WINDOW(box), over ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    while (gtk_events_pending())
+        gtk_main_iteration();
+    gdk_display_sync(gdk_display_get_default());
+}
+
+const HostSheetWindowModule kModule = { HOST_SHEET_WINDOW_VERSION, Open, Run, Tell };
 
 /* The mark the layer looks for in this file before it loads it: an ELF
  * note, which the linker gathers into a segment of its own. */

@@ -95,8 +95,7 @@ void ReportRegistryFile(const std::string &path, const std::string &stamp, const
     if (g_reported == key)
         return;
     g_reported = key;
-    fprintf(stderr, "tovrik: %s%s; the settings file is left as it is until that is mended\n", path.c_str(),
-            fault.c_str());
+    HostTellUser(path + fault + "; the settings file is left as it is until that is mended");
 }
 
 void ReportRegistryLine(const std::string &path, const std::string &stamp, size_t line)

@@ -124,7 +124,11 @@ LONG ChangeLocked(const std::string &path, const RegistryChange &change)
     std::vector<RegistryTextEdit> edits = PlanRegistryEdits(file.text, file.form == REGISTRY_FILE_UTF16, change);
     if (edits.empty())
         return ERROR_SUCCESS;
-    return ReplaceFile(path, ApplyRegistryEdits(bytes, file.form, edits)) ? ERROR_SUCCESS : StoreError(errno);
+    if (ReplaceFile(path, ApplyRegistryEdits(bytes, file.form, edits)))
+        return ERROR_SUCCESS;
+    int error = errno;
+    ReportRegistryFile(path, stamp, std::string(": ") + strerror(error));
+    return StoreError(error);
 }
 
 } // namespace

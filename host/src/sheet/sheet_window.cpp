@@ -303,6 +303,19 @@ bool HostOpenSheetWindow(std::string *why)
     return true;
 }
 
+namespace {
+
+std::string g_noticeCaption; /* the last sheet's, UTF-8 */
+
+/* What the run tells its user after the sheet showed in a window: in a box
+ * of the window's too, as its user reads no standard error. */
+void TellInWindow(const char *utf8Text)
+{
+    g_module->tell(g_noticeCaption.c_str(), utf8Text);
+}
+
+} // namespace
+
 void HostRunSheetWindow(HostSheet *sheet)
 {
     int points = TemplatePoints(sheet);
@@ -315,5 +328,7 @@ void HostRunSheetWindow(HostSheet *sheet)
         ButtonCount, Button, Focus, IsOpen, Icon,
         PressKey, TypeText, PressButton, ShowPage, FocusControl,
     };
+    g_noticeCaption = Caption(&held);
+    HostSetNoticeShow(TellInWindow);
     g_module->run(&calls);
 }

@@ -127,6 +127,10 @@ typedef struct HostSheetWindowModule {
     /* Shows the sheet and lets the user work it until it is no longer
      * open; the window is gone from the screen when it returns. */
     void (*run)(const HostSheetWindowCalls *calls);
+    /* Tells the user of a failure in a modal box with OK, titled `caption`
+     * (both UTF-8), and returns once it is closed; also after `run` has
+     * returned, as the module stays loaded for the rest of the run. */
+    void (*tell)(const char *caption, const char *text);
 } HostSheetWindowModule;
 
 typedef const HostSheetWindowModule *(*HostSheetWindowEntry)(void);
