@@ -42,6 +42,7 @@ struct SheetWindow {
     bool syncing = false; /* the window being set from the sheet, not by the user */
     guint pendingSync = 0;
     bool destroyedFromOutside = false;
+    GtkEntry *composingIn = nullptr; /* the field showing the letter being composed */
 };
 
 SheetWindow g_window; /* one sheet in a run */
@@ -256,6 +257,62 @@ void SyncControl(GtkWidget *widget, int kind, const HostSheetWindowControl &cont
     gtk_widget_set_sensitive(widget, control.enabled);
 }
 
+/* ---- The letter the input method is composing ---- */
+
+/* What the input method shows of the letter being composed, or "" when it
+ * composes none; `attributes` and `cursor` as GTK gives them. */
+std::string Composition(PangoAttrList **attributes, int *cursor)
+{
+    gchar *text = nullptr;
+    gtk_im_context_get_preedit_string(g_window.input, &text, attributes, cursor);
+    std::string composed = text ? text : "";
+    g_free(text);
+    return composed;
+}
+
+/* The letter being composed, in the focused field at its caret, as a GTK
+ * entry shows its own: the input method's marks (underlined) over it. It
+ * is shown only, never typed into the sheet: the sheet gets the letter
+ * once it is committed. Called while the window is synced, so the field's
+ * text was the sheet's before. */
+void ShowComposition(void)
+{
+    if (g_window.composingIn)
+        gtk_entry_set_attributes(g_window.composingIn, nullptr);
+    g_window.composingIn = nullptr;
+    GtkWidget *focused = g_window.window ? gtk_window_get_focus(GTK_WINDOW(g_window.window)) : nullptr;
+    PangoAttrList *marks = nullptr;
+    int cursor = 0;
+    std::string composed = Composition(&marks, &cursor);
+    if (!composed.empty() && focused && GTK_IS_ENTRY(focused)) {
+        GtkEditable *field = GTK_EDITABLE(focused);
+        int caret = gtk_editable_get_position(field), at = caret;
+        gtk_editable_insert_text(field, composed.data(), (gint)composed.size(), &at);
+        const char *shown = gtk_entry_get_text(GTK_ENTRY(focused));
+        PangoAttrList *attributes = pango_attr_list_new();
+        pango_attr_list_splice(attributes, marks, (gint)(g_utf8_offset_to_pointer(shown, caret) - shown),
+                               (gint)composed.size());
+        gtk_entry_set_attributes(GTK_ENTRY(focused), attributes);
+        pango_attr_list_unref(attributes);
+        gtk_editable_set_position(field, caret + cursor);
+        g_window.composingIn = GTK_ENTRY(focused);
+    }
+    if (marks)
+        pango_attr_list_unref(marks);
+}
+
+void OnCompositionChanged(GtkIMContext *, gpointer)
+{
+    Sync();
+}
+
+/* While the input method composes a letter, its keys are its own: Return
+ * and Escape finish or abort the letter, never the sheet. */
+bool ComposingTakes(GdkEventKey *event)
+{
+    return !Composition(nullptr, nullptr).empty() && gtk_im_context_filter_keypress(g_window.input, event);
+}
+
 /* The window as the sheet now is: page, texts, buttons, focus and caret. */
 void Sync(void)
 {
@@ -303,6 +360,7 @@ void Sync(void)
     } else {
         gtk_widget_grab_focus(g_window.notebook);
     }
+    ShowComposition();
     g_window.syncing = false;
 }
 
@@ -372,6 +430,8 @@ gboolean OnKeyReleased(GtkWidget *, GdkEventKey *event, gpointer)
  * the buttons' underlined letters. */
 gboolean OnKeyPressed(GtkWidget *, GdkEventKey *event, gpointer)
 {
+    if (ComposingTakes(event))
+        return TRUE;
     GdkModifierType modifiers = (GdkModifierType)(event->state & gtk_accelerator_get_default_mod_mask());
     int key = SheetKey(event);
     if (key >= 0) {
@@ -535,6 +595,7 @@ GtkWidget *BuildWindow(void)
     }
     g_window.input = gtk_im_multicontext_new();
     g_signal_connect(g_window.input, "commit", G_CALLBACK(OnLetters), nullptr);
+    g_signal_connect(g_window.input, "preedit-changed", G_CALLBACK(OnCompositionChanged), nullptr);
     g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget *realized, gpointer) {
                          gtk_im_context_set_client_window(g_window.input, gtk_widget_get_window(realized));
                      }),
