@@ -43,6 +43,7 @@ struct SheetWindow {
     guint pendingSync = 0;
     bool destroyedFromOutside = false;
     GtkEntry *composingIn = nullptr; /* the field showing the letter being composed */
+    double textScale = 1;            /* the desktop's, see TextScale */
 };
 
 SheetWindow g_window; /* one sheet in a run */
@@ -50,6 +51,33 @@ SheetWindow g_window; /* one sheet in a run */
 HostSheetWindowSheet *Sheet(void)
 {
     return g_window.calls->sheet;
+}
+
+/* ---- The desktop's text scaling ---- */
+
+/* How much larger the desktop draws text than at the platform's 96 dots
+ * per inch: GDK_DPI_SCALE, or the "Large Text" setting through the
+ * desktop's font resolution. */
+double TextScale(void)
+{
+    double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
+    return resolution > 0 ? resolution / 96.0 : 1.0;
+}
+
+/* Pixels at 96 dots per inch as the window draws them: on the platform
+ * dialog units grow with the dialog's font, so every place and size here
+ * grows with the text. */
+int Scaled(int pixels)
+{
+    return (int)(pixels * g_window.textScale + 0.5);
+}
+
+void FollowTextScale(HostSheetWindowControl *control)
+{
+    control->x = Scaled(control->x);
+    control->y = Scaled(control->y);
+    control->width = Scaled(control->width);
+    control->height = Scaled(control->height);
 }
 
 /* The platform's "&x" as GTK's "_x": "&&" is "&", and "_" stands as itself. */
@@ -209,6 +237,77 @@ GtkWidget *MakeControl(const HostSheetWindowControl &control)
     return widget;
 }
 
+/* ---- For assistive technologies ---- */
+
+struct Place {
+    int left, top, right, bottom;
+};
+
+Place PlaceOf(const HostSheetWindowControl &control)
+{
+    return Place{ control.x, control.y, control.x + control.width, control.y + control.height };
+}
+
+/* The text that names a field: one on its line that ends before it, the
+ * nearest; else one above it that it overlaps across, the lowest. The
+ * templates give no other tie (a label names the control after it in tab
+ * order, which here is not the field beside it). */
+int LabelOf(const std::vector<HostSheetWindowControl> &controls, size_t field)
+{
+    Place at = PlaceOf(controls[field]);
+    int beside = -1, above = -1;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind != HOST_SHEET_WINDOW_TEXT || !controls[i].visible)
+            continue;
+        Place label = PlaceOf(controls[i]);
+        if (label.top < at.bottom && at.top < label.bottom && label.right <= at.left) {
+            if (beside < 0 || label.right > PlaceOf(controls[beside]).right)
+                beside = (int)i;
+        } else if (label.bottom <= at.top && label.left < at.right && at.left < label.right) {
+            if (above < 0 || label.bottom > PlaceOf(controls[above]).bottom)
+                above = (int)i;
+        }
+    }
+    return beside >= 0 ? beside : above;
+}
+
+/* GTK links the two but leaves the field's accessible name empty: it is
+ * the label's text, without the mark of its key, whenever that changes. */
+void NameFieldAfterLabel(GObject *label, GParamSpec *, gpointer)
+{
+    GtkWidget *field = gtk_label_get_mnemonic_widget(GTK_LABEL(label));
+    if (field)
+        atk_object_set_name(gtk_widget_get_accessible(field), gtk_label_get_text(GTK_LABEL(label)));
+}
+
+/* Each field named by its label, linked as GTK links a mnemonic label (the
+ * labelled-by and label-for relations): a screen reader reads "Screen
+ * Name:" on entering the field. */
+void LinkLabels(int page)
+{
+    const PageWidgets &widgets = g_window.pages[page];
+    std::vector<HostSheetWindowControl> controls(widgets.controls.size());
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (!g_window.calls->control(Sheet(), page, (int)i, &controls[i]))
+            controls[i] = HostSheetWindowControl{ HOST_SHEET_WINDOW_OTHER, 0, 0, 0, 0, 0, 0, 0, 0, "" };
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+        int label = controls[i].kind == HOST_SHEET_WINDOW_EDIT ? LabelOf(controls, i) : -1;
+        if (label < 0 || !GTK_IS_LABEL(widgets.controls[label]))
+            continue;
+        gtk_label_set_mnemonic_widget(GTK_LABEL(widgets.controls[label]), widgets.controls[i]);
+        g_signal_connect(widgets.controls[label], "notify::label", G_CALLBACK(NameFieldAfterLabel), nullptr);
+    }
+}
+
+/* The sheet is a dialog to the desktop and to assistive technologies, as
+ * the platform's property sheet is. */
+void MarkAsDialog(GtkWindow *window)
+{
+    gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+    atk_object_set_role(gtk_widget_get_accessible(GTK_WIDGET(window)), ATK_ROLE_DIALOG);
+}
+
 /* A page's controls, made once the sheet has made the page. */
 void BuildPage(int page)
 {
@@ -221,11 +320,13 @@ void BuildPage(int page)
         HostSheetWindowControl control;
         if (!g_window.calls->control(Sheet(), page, i, &control))
             control = HostSheetWindowControl{ HOST_SHEET_WINDOW_OTHER, 0, 0, 0, 0, 0, 0, 0, 0, "" };
+        FollowTextScale(&control);
         GtkWidget *widget = MakeControl(control);
         gtk_layout_put(GTK_LAYOUT(widgets.area), widget, control.x, control.y);
         widgets.controls.push_back(widget);
         widgets.kinds.push_back(control.kind);
     }
+    LinkLabels(page);
     gtk_widget_show_all(widgets.area);
 }
 
@@ -516,7 +617,7 @@ double FittingPoints(GtkWidget *window, const HostSheetWindowFont &font)
         pango_layout_set_font_description(layout, description);
         int width = 0, height = 0;
         pango_layout_get_pixel_size(layout, &width, &height);
-        if (width <= 52 * font.baseUnitX && height <= font.baseUnitY)
+        if (width <= 52 * font.baseUnitX * g_window.textScale && height <= font.baseUnitY * g_window.textScale)
             break;
     }
     pango_font_description_free(description);
@@ -554,16 +655,19 @@ GtkWidget *BuildWindow(void)
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     SetIcon(GTK_WINDOW(window));
+    MarkAsDialog(GTK_WINDOW(window));
     StyleLikeTheTemplates(window);
 
-    GtkWidget *column = gtk_box_new(GTK_ORIENTATION_VERTICAL, kMargin);
-    gtk_container_set_border_width(GTK_CONTAINER(column), kMargin);
+    GtkWidget *column = gtk_box_new(GTK_ORIENTATION_VERTICAL, Scaled(kMargin));
+    gtk_container_set_border_width(GTK_CONTAINER(column), Scaled(kMargin));
     gtk_container_add(GTK_CONTAINER(window), column);
 
     g_window.notebook = gtk_notebook_new();
     gtk_box_pack_start(GTK_BOX(column), g_window.notebook, TRUE, TRUE, 0);
     int width = 0, height = 0;
     calls->pageArea(Sheet(), &width, &height);
+    width = Scaled(width);
+    height = Scaled(height);
     int pageCount = calls->pageCount(Sheet());
     g_window.pages.assign((size_t)std::max(pageCount, 0), PageWidgets());
     for (int p = 0; p < pageCount; ++p) {
@@ -576,14 +680,14 @@ GtkWidget *BuildWindow(void)
 
     GtkWidget *row = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
     gtk_button_box_set_layout(GTK_BUTTON_BOX(row), GTK_BUTTONBOX_END);
-    gtk_box_set_spacing(GTK_BOX(row), kMargin / 2);
+    gtk_box_set_spacing(GTK_BOX(row), Scaled(kMargin / 2));
     gtk_box_pack_start(GTK_BOX(column), row, FALSE, FALSE, 0);
     for (int i = 0; i < calls->buttonCount(Sheet()); ++i) {
         HostSheetWindowControl control;
         if (!calls->button(Sheet(), i, &control))
             continue;
         GtkWidget *button = gtk_button_new_with_mnemonic(MnemonicText(control.text).c_str());
-        gtk_widget_set_size_request(button, kButtonWidth, kButtonHeight);
+        gtk_widget_set_size_request(button, Scaled(kButtonWidth), Scaled(kButtonHeight));
         gtk_widget_set_can_focus(button, FALSE);
         g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton *, gpointer index) {
                              g_window.calls->pressButton(Sheet(), GPOINTER_TO_INT(index));
@@ -632,6 +736,7 @@ void Run(const HostSheetWindowCalls *calls)
 {
     g_window = SheetWindow();
     g_window.calls = calls;
+    g_window.textScale = TextScale();
     /* Building and showing change the notebook's page: the sheet's own. */
     g_window.syncing = true;
     GtkWidget *window = BuildWindow();
