@@ -6,6 +6,9 @@
 #include "sheet/sheet_window_module.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 #include <string.h>
 
 #include <algorithm>
@@ -585,6 +588,26 @@ gboolean OnDestroyedFromOutside(GtkWidget *, GdkEvent *, gpointer)
     return TRUE;
 }
 
+/* Until the X server's news that the window was destroyed from outside
+ * arrives, GTK goes on drawing on it, and the server refuses that with an
+ * error that GDK's own handler would end the process for, with none of
+ * the run's ending. While the sheet shows, errors are kept by GDK, not
+ * fatal. */
+void KeepXErrors(bool keep)
+{
+#ifdef GDK_WINDOWING_X11
+    GdkDisplay *display = gdk_display_get_default();
+    if (!GDK_IS_X11_DISPLAY(display))
+        return;
+    if (keep)
+        gdk_x11_display_error_trap_push(display);
+    else
+        gdk_x11_display_error_trap_pop_ignored(display);
+#else
+    (void)keep;
+#endif
+}
+
 void SetIcon(GtkWindow *window)
 {
     size_t size = 0;
@@ -739,6 +762,7 @@ void Run(const HostSheetWindowCalls *calls)
     g_window.textScale = TextScale();
     /* Building and showing change the notebook's page: the sheet's own. */
     g_window.syncing = true;
+    KeepXErrors(true);
     GtkWidget *window = BuildWindow();
     gtk_widget_show_all(window);
     Sync();
@@ -757,6 +781,7 @@ void Run(const HostSheetWindowCalls *calls)
     while (gtk_events_pending())
         gtk_main_iteration();
     gdk_display_sync(gdk_display_get_default());
+    KeepXErrors(false);
     g_window = SheetWindow();
 }
 
