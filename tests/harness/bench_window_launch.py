@@ -1,9 +1,12 @@
 """How long a first run takes to show its sheet's window: from starting the
 copy until the X server maps the window, seen as the map event on the root
-window of a private Xvfb display. Prints each run and the median.
+window of a private Xvfb display. Prints each run and the median; with
+--baseline, an earlier build's program (its window module beside it) is
+timed too, its runs taken in turn with the program's, so that both meet
+the same load of the machine.
 
   PYTHONPATH=tests python3 -m harness.bench_window_launch --program build/host/tovrik
-      --client build/host/stand_in_client [--runs 8]
+      --client build/host/stand_in_client [--runs 8] [--baseline OLD/tovrik]
 """
 
 import argparse
@@ -72,14 +75,14 @@ class MapWatch:
         return None
 
 
-def launch_once(options, display, watch):
+def launch_once(program, options, display, watch):
     folder = tempfile.mkdtemp(prefix="tovrik-launch-")
     try:
         drive = os.path.join(folder, "drive_c")
         os.makedirs(os.path.join(drive, "AOL30"))
         shutil.copy2(options.client, os.path.join(drive, "AOL30", "WAOL.EXE"))
         copy = os.path.join(folder, "STOCKS")
-        os.symlink(options.program, copy)
+        os.symlink(program, copy)
         env = {name: value for name, value in os.environ.items()
                if not name.startswith(("TOVRIK_", "XDG_")) and name not in ("DISPLAY", "WAYLAND_DISPLAY")}
         env.update(TOVRIK_DRIVE_C=drive, TOVRIK_REGISTRY=os.path.join(folder, "user.reg"), HOME=folder,
@@ -105,21 +108,29 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--client", required=True)
     parser.add_argument("--runs", type=int, default=8)
+    parser.add_argument("--baseline", help="an earlier build's program, timed in turn with this one")
     options = parser.parse_args()
-    options.program, options.client = os.path.abspath(options.program), os.path.abspath(options.client)
+    options.client = os.path.abspath(options.client)
+    programs = {"program": os.path.abspath(options.program)}
+    if options.baseline:
+        programs["baseline"] = os.path.abspath(options.baseline)
+    times = {name: [] for name in programs}
     display = desktop.Display()
     try:
         watch = MapWatch(display.name)
         try:
-            launch_once(options, display, watch)  # the files into the page cache
-            times = [launch_once(options, display, watch) for _ in range(options.runs)]
+            for program in programs.values():  # the files into the page cache
+                launch_once(program, options, display, watch)
+            for _ in range(options.runs):
+                for name, program in programs.items():
+                    times[name].append(launch_once(program, options, display, watch))
         finally:
             watch.close()
     finally:
         display.stop()
-    for i, seconds in enumerate(times, 1):
-        print(f"run {i}: {seconds * 1000:.1f} ms")
-    print(f"launch to window, median of {len(times)}: {statistics.median(times) * 1000:.1f} ms")
+    for name, taken in times.items():
+        print(f"{name} ({programs[name]}): " + ", ".join(f"{seconds * 1000:.0f}" for seconds in taken) + " ms")
+        print(f"{name}: launch to window, median of {len(taken)}: {statistics.median(taken) * 1000:.1f} ms")
 
 
 if __name__ == "__main__":
