@@ -92,6 +92,23 @@ TEST_F(RegistryStore, ARewriteKeepsTheFilesModeAndAReadOnlyFileIsLeftAlone)
     EXPECT_EQ((mode_t)0444, ModeOf(RegistryFile()));
 }
 
+// The new file is written beside the old one; where it cannot be (here a
+// folder stands in its way, which stops root too) the old file stays, and
+// the user is told once, as of any fault of the file.
+TEST_F(RegistryStore, ASaveThatCannotReplaceTheFileIsToldAndLeavesItAsItWas)
+{
+    ASSERT_EQ(ERROR_SUCCESS, StoreText("K", "one"));
+    ASSERT_EQ(0, mkdir((RegistryFile() + ".new").c_str(), 0700));
+    testing::internal::CaptureStderr();
+    EXPECT_NE(ERROR_SUCCESS, StoreText("K", "two"));
+    EXPECT_NE(ERROR_SUCCESS, StoreText("K", "three"));
+    EXPECT_EQ("tovrik: " + RegistryFile() +
+                  ": Is a directory; the settings file is left as it is until that is mended\n",
+              testing::internal::GetCapturedStderr());
+    EXPECT_EQ("one", StoredText("K"));
+    rmdir((RegistryFile() + ".new").c_str());
+}
+
 TEST_F(RegistryStore, ALinkToTheFileStaysALink)
 {
     WriteFile("real/user.reg", "REGEDIT4\n\n[HKEY_CURRENT_USER\\K]\n@=\"one\"\n\n");
