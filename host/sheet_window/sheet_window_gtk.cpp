@@ -6,6 +6,9 @@
 #include "sheet/sheet_window_module.h"
 
 #include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 #include <string.h>
 
 #include <algorithm>
@@ -41,6 +44,9 @@ struct SheetWindow {
     GtkIMContext *input = nullptr;
     bool syncing = false; /* the window being set from the sheet, not by the user */
     guint pendingSync = 0;
+    bool destroyedFromOutside = false;
+    GtkEntry *composingIn = nullptr; /* the field showing the letter being composed */
+    double textScale = 1;            /* the desktop's, see TextScale */
 };
 
 SheetWindow g_window; /* one sheet in a run */
@@ -48,6 +54,33 @@ SheetWindow g_window; /* one sheet in a run */
 HostSheetWindowSheet *Sheet(void)
 {
     return g_window.calls->sheet;
+}
+
+/* ---- The desktop's text scaling ---- */
+
+/* How much larger the desktop draws text than at the platform's 96 dots
+ * per inch: GDK_DPI_SCALE, or the "Large Text" setting through the
+ * desktop's font resolution. */
+double TextScale(void)
+{
+    double resolution = gdk_screen_get_resolution(gdk_screen_get_default());
+    return resolution > 0 ? resolution / 96.0 : 1.0;
+}
+
+/* Pixels at 96 dots per inch as the window draws them: on the platform
+ * dialog units grow with the dialog's font, so every place and size here
+ * grows with the text. */
+int Scaled(int pixels)
+{
+    return (int)(pixels * g_window.textScale + 0.5);
+}
+
+void FollowTextScale(HostSheetWindowControl *control)
+{
+    control->x = Scaled(control->x);
+    control->y = Scaled(control->y);
+    control->width = Scaled(control->width);
+    control->height = Scaled(control->height);
 }
 
 /* The platform's "&x" as GTK's "_x": "&&" is "&", and "_" stands as itself. */
@@ -207,6 +240,77 @@ GtkWidget *MakeControl(const HostSheetWindowControl &control)
     return widget;
 }
 
+/* ---- For assistive technologies ---- */
+
+struct Place {
+    int left, top, right, bottom;
+};
+
+Place PlaceOf(const HostSheetWindowControl &control)
+{
+    return Place{ control.x, control.y, control.x + control.width, control.y + control.height };
+}
+
+/* The text that names a field: one on its line that ends before it, the
+ * nearest; else one above it that it overlaps across, the lowest. The
+ * templates give no other tie (a label names the control after it in tab
+ * order, which here is not the field beside it). */
+int LabelOf(const std::vector<HostSheetWindowControl> &controls, size_t field)
+{
+    Place at = PlaceOf(controls[field]);
+    int beside = -1, above = -1;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind != HOST_SHEET_WINDOW_TEXT || !controls[i].visible)
+            continue;
+        Place label = PlaceOf(controls[i]);
+        if (label.top < at.bottom && at.top < label.bottom && label.right <= at.left) {
+            if (beside < 0 || label.right > PlaceOf(controls[beside]).right)
+                beside = (int)i;
+        } else if (label.bottom <= at.top && label.left < at.right && at.left < label.right) {
+            if (above < 0 || label.bottom > PlaceOf(controls[above]).bottom)
+                above = (int)i;
+        }
+    }
+    return beside >= 0 ? beside : above;
+}
+
+/* GTK links the two but leaves the field's accessible name empty: it is
+ * the label's text, without the mark of its key, whenever that changes. */
+void NameFieldAfterLabel(GObject *label, GParamSpec *, gpointer)
+{
+    GtkWidget *field = gtk_label_get_mnemonic_widget(GTK_LABEL(label));
+    if (field)
+        atk_object_set_name(gtk_widget_get_accessible(field), gtk_label_get_text(GTK_LABEL(label)));
+}
+
+/* Each field named by its label, linked as GTK links a mnemonic label (the
+ * labelled-by and label-for relations): a screen reader reads "Screen
+ * Name:" on entering the field. */
+void LinkLabels(int page)
+{
+    const PageWidgets &widgets = g_window.pages[page];
+    std::vector<HostSheetWindowControl> controls(widgets.controls.size());
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (!g_window.calls->control(Sheet(), page, (int)i, &controls[i]))
+            controls[i] = HostSheetWindowControl{ HOST_SHEET_WINDOW_OTHER, 0, 0, 0, 0, 0, 0, 0, 0, "" };
+    }
+    for (size_t i = 0; i < controls.size(); ++i) {
+        int label = controls[i].kind == HOST_SHEET_WINDOW_EDIT ? LabelOf(controls, i) : -1;
+        if (label < 0 || !GTK_IS_LABEL(widgets.controls[label]))
+            continue;
+        gtk_label_set_mnemonic_widget(GTK_LABEL(widgets.controls[label]), widgets.controls[i]);
+        g_signal_connect(widgets.controls[label], "notify::label", G_CALLBACK(NameFieldAfterLabel), nullptr);
+    }
+}
+
+/* The sheet is a dialog to the desktop and to assistive technologies, as
+ * the platform's property sheet is. */
+void MarkAsDialog(GtkWindow *window)
+{
+    gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_DIALOG);
+    atk_object_set_role(gtk_widget_get_accessible(GTK_WIDGET(window)), ATK_ROLE_DIALOG);
+}
+
 /* A page's controls, made once the sheet has made the page. */
 void BuildPage(int page)
 {
@@ -219,11 +323,13 @@ void BuildPage(int page)
         HostSheetWindowControl control;
         if (!g_window.calls->control(Sheet(), page, i, &control))
             control = HostSheetWindowControl{ HOST_SHEET_WINDOW_OTHER, 0, 0, 0, 0, 0, 0, 0, 0, "" };
+        FollowTextScale(&control);
         GtkWidget *widget = MakeControl(control);
         gtk_layout_put(GTK_LAYOUT(widgets.area), widget, control.x, control.y);
         widgets.controls.push_back(widget);
         widgets.kinds.push_back(control.kind);
     }
+    LinkLabels(page);
     gtk_widget_show_all(widgets.area);
 }
 
@@ -253,6 +359,62 @@ void SyncControl(GtkWidget *widget, int kind, const HostSheetWindowControl &cont
     }
     gtk_widget_set_visible(widget, control.visible);
     gtk_widget_set_sensitive(widget, control.enabled);
+}
+
+/* ---- The letter the input method is composing ---- */
+
+/* What the input method shows of the letter being composed, or "" when it
+ * composes none; `attributes` and `cursor` as GTK gives them. */
+std::string Composition(PangoAttrList **attributes, int *cursor)
+{
+    gchar *text = nullptr;
+    gtk_im_context_get_preedit_string(g_window.input, &text, attributes, cursor);
+    std::string composed = text ? text : "";
+    g_free(text);
+    return composed;
+}
+
+/* The letter being composed, in the focused field at its caret, as a GTK
+ * entry shows its own: the input method's marks (underlined) over it. It
+ * is shown only, never typed into the sheet: the sheet gets the letter
+ * once it is committed. Called while the window is synced, so the field's
+ * text was the sheet's before. */
+void ShowComposition(void)
+{
+    if (g_window.composingIn)
+        gtk_entry_set_attributes(g_window.composingIn, nullptr);
+    g_window.composingIn = nullptr;
+    GtkWidget *focused = g_window.window ? gtk_window_get_focus(GTK_WINDOW(g_window.window)) : nullptr;
+    PangoAttrList *marks = nullptr;
+    int cursor = 0;
+    std::string composed = Composition(&marks, &cursor);
+    if (!composed.empty() && focused && GTK_IS_ENTRY(focused)) {
+        GtkEditable *field = GTK_EDITABLE(focused);
+        int caret = gtk_editable_get_position(field), at = caret;
+        gtk_editable_insert_text(field, composed.data(), (gint)composed.size(), &at);
+        const char *shown = gtk_entry_get_text(GTK_ENTRY(focused));
+        PangoAttrList *attributes = pango_attr_list_new();
+        pango_attr_list_splice(attributes, marks, (gint)(g_utf8_offset_to_pointer(shown, caret) - shown),
+                               (gint)composed.size());
+        gtk_entry_set_attributes(GTK_ENTRY(focused), attributes);
+        pango_attr_list_unref(attributes);
+        gtk_editable_set_position(field, caret + cursor);
+        g_window.composingIn = GTK_ENTRY(focused);
+    }
+    if (marks)
+        pango_attr_list_unref(marks);
+}
+
+void OnCompositionChanged(GtkIMContext *, gpointer)
+{
+    Sync();
+}
+
+/* While the input method composes a letter, its keys are its own: Return
+ * and Escape finish or abort the letter, never the sheet. */
+bool ComposingTakes(GdkEventKey *event)
+{
+    return !Composition(nullptr, nullptr).empty() && gtk_im_context_filter_keypress(g_window.input, event);
 }
 
 /* The window as the sheet now is: page, texts, buttons, focus and caret. */
@@ -302,6 +464,7 @@ void Sync(void)
     } else {
         gtk_widget_grab_focus(g_window.notebook);
     }
+    ShowComposition();
     g_window.syncing = false;
 }
 
@@ -371,6 +534,8 @@ gboolean OnKeyReleased(GtkWidget *, GdkEventKey *event, gpointer)
  * the buttons' underlined letters. */
 gboolean OnKeyPressed(GtkWidget *, GdkEventKey *event, gpointer)
 {
+    if (ComposingTakes(event))
+        return TRUE;
     GdkModifierType modifiers = (GdkModifierType)(event->state & gtk_accelerator_get_default_mod_mask());
     int key = SheetKey(event);
     if (key >= 0) {
@@ -410,6 +575,39 @@ gboolean OnClose(GtkWidget *, GdkEvent *, gpointer)
     return TRUE;
 }
 
+/* The window destroyed from outside (a window manager's or a tool's
+ * XDestroyWindow, not our own closing): the run must not stay without
+ * one, so the sheet is cancelled as by its close button. */
+gboolean OnDestroyedFromOutside(GtkWidget *, GdkEvent *, gpointer)
+{
+    g_window.destroyedFromOutside = true;
+    if (g_window.calls->isOpen(Sheet()))
+        g_window.calls->pressButton(Sheet(), 1); /* Cancel */
+    if (gtk_main_level() > 0)
+        gtk_main_quit();
+    return TRUE;
+}
+
+/* Until the X server's news that the window was destroyed from outside
+ * arrives, GTK goes on drawing on it, and the server refuses that with an
+ * error that GDK's own handler would end the process for, with none of
+ * the run's ending. While the sheet shows, errors are kept by GDK, not
+ * fatal. */
+void KeepXErrors(bool keep)
+{
+#ifdef GDK_WINDOWING_X11
+    GdkDisplay *display = gdk_display_get_default();
+    if (!GDK_IS_X11_DISPLAY(display))
+        return;
+    if (keep)
+        gdk_x11_display_error_trap_push(display);
+    else
+        gdk_x11_display_error_trap_pop_ignored(display);
+#else
+    (void)keep;
+#endif
+}
+
 void SetIcon(GtkWindow *window)
 {
     size_t size = 0;
@@ -442,7 +640,7 @@ double FittingPoints(GtkWidget *window, const HostSheetWindowFont &font)
         pango_layout_set_font_description(layout, description);
         int width = 0, height = 0;
         pango_layout_get_pixel_size(layout, &width, &height);
-        if (width <= 52 * font.baseUnitX && height <= font.baseUnitY)
+        if (width <= 52 * font.baseUnitX * g_window.textScale && height <= font.baseUnitY * g_window.textScale)
             break;
     }
     pango_font_description_free(description);
@@ -480,16 +678,19 @@ GtkWidget *BuildWindow(void)
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
     gtk_window_set_position(GTK_WINDOW(window), GTK_WIN_POS_CENTER);
     SetIcon(GTK_WINDOW(window));
+    MarkAsDialog(GTK_WINDOW(window));
     StyleLikeTheTemplates(window);
 
-    GtkWidget *column = gtk_box_new(GTK_ORIENTATION_VERTICAL, kMargin);
-    gtk_container_set_border_width(GTK_CONTAINER(column), kMargin);
+    GtkWidget *column = gtk_box_new(GTK_ORIENTATION_VERTICAL, Scaled(kMargin));
+    gtk_container_set_border_width(GTK_CONTAINER(column), Scaled(kMargin));
     gtk_container_add(GTK_CONTAINER(window), column);
 
     g_window.notebook = gtk_notebook_new();
     gtk_box_pack_start(GTK_BOX(column), g_window.notebook, TRUE, TRUE, 0);
     int width = 0, height = 0;
     calls->pageArea(Sheet(), &width, &height);
+    width = Scaled(width);
+    height = Scaled(height);
     int pageCount = calls->pageCount(Sheet());
     g_window.pages.assign((size_t)std::max(pageCount, 0), PageWidgets());
     for (int p = 0; p < pageCount; ++p) {
@@ -502,14 +703,14 @@ GtkWidget *BuildWindow(void)
 
     GtkWidget *row = gtk_button_box_new(GTK_ORIENTATION_HORIZONTAL);
     gtk_button_box_set_layout(GTK_BUTTON_BOX(row), GTK_BUTTONBOX_END);
-    gtk_box_set_spacing(GTK_BOX(row), kMargin / 2);
+    gtk_box_set_spacing(GTK_BOX(row), Scaled(kMargin / 2));
     gtk_box_pack_start(GTK_BOX(column), row, FALSE, FALSE, 0);
     for (int i = 0; i < calls->buttonCount(Sheet()); ++i) {
         HostSheetWindowControl control;
         if (!calls->button(Sheet(), i, &control))
             continue;
         GtkWidget *button = gtk_button_new_with_mnemonic(MnemonicText(control.text).c_str());
-        gtk_widget_set_size_request(button, kButtonWidth, kButtonHeight);
+        gtk_widget_set_size_request(button, Scaled(kButtonWidth), Scaled(kButtonHeight));
         gtk_widget_set_can_focus(button, FALSE);
         g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton *, gpointer index) {
                              g_window.calls->pressButton(Sheet(), GPOINTER_TO_INT(index));
@@ -521,6 +722,7 @@ GtkWidget *BuildWindow(void)
     }
     g_window.input = gtk_im_multicontext_new();
     g_signal_connect(g_window.input, "commit", G_CALLBACK(OnLetters), nullptr);
+    g_signal_connect(g_window.input, "preedit-changed", G_CALLBACK(OnCompositionChanged), nullptr);
     g_signal_connect(window, "realize", G_CALLBACK(+[](GtkWidget *realized, gpointer) {
                          gtk_im_context_set_client_window(g_window.input, gtk_widget_get_window(realized));
                      }),
@@ -538,6 +740,7 @@ GtkWidget *BuildWindow(void)
     g_signal_connect(window, "key-press-event", G_CALLBACK(OnKeyPressed), nullptr);
     g_signal_connect(window, "key-release-event", G_CALLBACK(OnKeyReleased), nullptr);
     g_signal_connect(window, "delete-event", G_CALLBACK(OnClose), nullptr);
+    g_signal_connect(window, "destroy-event", G_CALLBACK(OnDestroyedFromOutside), nullptr);
     return window;
 }
 
@@ -556,8 +759,10 @@ void Run(const HostSheetWindowCalls *calls)
 {
     g_window = SheetWindow();
     g_window.calls = calls;
+    g_window.textScale = TextScale();
     /* Building and showing change the notebook's page: the sheet's own. */
     g_window.syncing = true;
+    KeepXErrors(true);
     GtkWidget *window = BuildWindow();
     gtk_widget_show_all(window);
     Sync();
@@ -568,15 +773,49 @@ void Run(const HostSheetWindowCalls *calls)
         g_source_remove(g_window.pendingSync);
     gtk_im_context_set_client_window(g_window.input, nullptr);
     g_object_unref(g_window.input);
-    gtk_widget_destroy(window);
+    /* GTK cannot take down a window whose X window is gone (it would hide
+     * it through a frame clock it no longer has): that one is left. */
+    if (!g_window.destroyedFromOutside)
+        gtk_widget_destroy(window);
     /* Off the screen before the client starts. */
     while (gtk_events_pending())
         gtk_main_iteration();
     gdk_display_sync(gdk_display_get_default());
+    KeepXErrors(false);
     g_window = SheetWindow();
 }
 
-const HostSheetWindowModule kModule = { HOST_SHEET_WINDOW_VERSION, Open, Run };
+/* A failure told in a box of the desktop's, over the sheet's window while
+ * it shows; gone from the screen before this returns. */
+void Tell(const char *caption, const char *text)
+{
+    gchar *valid = g_utf8_make_valid(text, -1);
+    GtkWindow *over = g_window.window ? GTK_WINDOW(g_window.window) : nullptr;
+    GtkWidget *box = gtk_message_dialog_new(over, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s", valid);
+    g_free(valid);
+    gtk_window_set_title(GTK_WINDOW(box), caption);
+    gtk_window_set_position(GTK_WINDOW(box), over ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    gtk_dialog_run(GTK_DIALOG(box));
+    gtk_widget_destroy(box);
+    while (gtk_events_pending())
+        gtk_main_iteration();
+    gdk_display_sync(gdk_display_get_default());
+}
+
+const HostSheetWindowModule kModule = { HOST_SHEET_WINDOW_VERSION, Open, Run, Tell };
+
+/* The mark the layer looks for in this file before it loads it: an ELF
+ * note, which the linker gathers into a segment of its own. */
+struct ModuleNote {
+    uint32_t nameSize, markSize, type;
+    char name[(sizeof HOST_SHEET_WINDOW_NOTE_NAME + 3) & ~3u];
+    HostSheetWindowMark mark;
+};
+__attribute__((section(".note.tovrik"), used, aligned(4))) const ModuleNote kModuleNote = {
+    sizeof HOST_SHEET_WINDOW_NOTE_NAME, sizeof(HostSheetWindowMark), HOST_SHEET_WINDOW_NOTE_TYPE,
+    HOST_SHEET_WINDOW_NOTE_NAME,
+    { HOST_SHEET_WINDOW_VERSION, sizeof(HostSheetWindowCalls), sizeof(HostSheetWindowModule) },
+};
 
 } // namespace
 

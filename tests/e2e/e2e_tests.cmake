@@ -24,8 +24,8 @@ if(TARGET tovrik_sheet_window)
     --screenshots ${TOVRIK_E2E_SCREENSHOTS}/host-window)
   set_tests_properties(e2e_host_window PROPERTIES LABELS "e2e;host;window" TIMEOUT 600)
   # Where the sheet shows and each fallback, GTK loaded by the window only,
-  # the window's keys, and tovrik-shortcut's names, each entry started by
-  # the desktop's launcher.
+  # the window's keys and ends, its boxes, what AT-SPI reads of it, and
+  # tovrik-shortcut's names, each entry started by the desktop's launcher.
   add_harness_test(sheet_window test_sheet_window --program $<TARGET_FILE:tovrik>
     --shortcut $<TARGET_FILE:tovrik_shortcut> --client $<TARGET_FILE:stand_in_client>)
   set_tests_properties(sheet_window PROPERTIES LABELS "e2e;host;window" TIMEOUT 600)

@@ -79,11 +79,30 @@ class Display:
         return subprocess.run(["xdotool", *arguments], env={**os.environ, "DISPLAY": self.name},
                               capture_output=True, text=True, timeout=30)
 
+    def find_windows(self, title):
+        """The ids of the mapped windows titled exactly `title`, oldest first."""
+        found = self._xdotool("search", "--onlyvisible", "--name", "^" + _regex_escape(title) + "$")
+        return found.stdout.split() if found.returncode == 0 else []
+
     def find_window(self, title):
         """The id of the mapped window titled exactly `title`, or None."""
-        found = self._xdotool("search", "--onlyvisible", "--name", "^" + _regex_escape(title) + "$")
-        ids = found.stdout.split()
-        return ids[0] if found.returncode == 0 and ids else None
+        ids = self.find_windows(title)
+        return ids[0] if ids else None
+
+    def property(self, window, name):
+        """What xprop says of the window's property `name`."""
+        return subprocess.run(["xprop", "-display", self.name, "-id", window, name],
+                              capture_output=True, text=True, timeout=30).stdout
+
+    def size(self, window):
+        """The window's width and height in pixels."""
+        shown = self._xdotool("getwindowgeometry", "--shell", window).stdout
+        fields = dict(line.split("=", 1) for line in shown.splitlines() if "=" in line)
+        return int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+    def destroy(self, window):
+        """XDestroyWindow from outside the program, as xdotool does it."""
+        self._xdotool("windowclose", window)
 
     def press(self, window, *keys):
         """Keys to `window`: with no window manager it gets the focus first."""

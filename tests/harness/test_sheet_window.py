@@ -1,7 +1,10 @@
 """The sheet as a window and the shortcuts of a desktop, against the built
 program, its window module and tovrik-shortcut: where the sheet is shown and
-what a run says when nothing can show it; that only the window loads GTK;
-the window's keys; a shortcut started by the desktop's own launcher; and
+what a run says when nothing can show it, a module file refused among them;
+that only the window loads GTK; the window's keys, a composed letter's
+among them, and its end when destroyed from outside; a failure told in a
+box; the window as a dialog that follows the desktop's text scaling, and as
+AT-SPI reads it; a shortcut started by the desktop's own launcher; and
 tovrik-shortcut's names, as tables.
 
   PYTHONPATH=tests python3 -m harness.test_sheet_window --program build/host/tovrik
@@ -303,10 +306,24 @@ class WhenTheWindowCannotShow(unittest.TestCase):
         subprocess.run(["patchelf", "--replace-needed", "libgtk-3.so.0", "libgtk-3-missing.so.0", module], check=True)
         return module
 
-    def module_of_nothing(self, work):
+    def module_from(self, work, make):
+        """A module file whose bytes are `make` of the built module's."""
         module = os.path.join(work.folder, "tovrik-sheet-window.so")
-        open(module, "w").close()
+        with open(options.module, "rb") as built, open(module, "wb") as out:
+            out.write(make(built.read()))
         return module
+
+    @staticmethod
+    def unmarked(module):
+        """The module with its mark's note type changed: a shared object of
+        the right machine, but none the program made."""
+        at = module.index(b"tovrik\0")
+        return module[:at - 4] + b"\0\0\0\0" + module[at:]
+
+    @staticmethod
+    def of_another_version(module):
+        at = module.index(b"tovrik\0") + 8
+        return module[:at] + bytes([module[at] + 1]) + module[at + 1:]
 
     def test_each_fallback_says_why_on_one_line(self):
         cases = (
@@ -314,8 +331,27 @@ class WhenTheWindowCannotShow(unittest.TestCase):
              "no window module \\(tovrik-sheet-window.so\\) in .*/prefix/lib/tovrik or .*/prefix/bin"),
             ("no GTK", lambda work: self.prefix_with_module(work, self.module_without_gtk(work)), {},
              "the window cannot be loaded: libgtk-3-missing.so.0: cannot open shared object file.*"),
-            ("a module file that is none", lambda work: self.prefix_with_module(work, self.module_of_nothing(work)),
-             {}, "the window cannot be loaded: .*tovrik-sheet-window.so: file too short"),
+            ("an empty module file", lambda work: self.prefix_with_module(work, self.module_from(work, lambda m: b"")),
+             {}, ".*/prefix/lib/tovrik/tovrik-sheet-window.so is cut short: it holds 0 bytes, and its headers "
+                 "call for 64"),
+            # An upgrade cut off in the middle: the loader would map pages
+            # past the end of the file, and the run would die of a bus error.
+            ("a module cut short", lambda work: self.prefix_with_module(
+                work, self.module_from(work, lambda m: m[:len(m) // 2])), {},
+             ".*/tovrik-sheet-window.so is cut short: it holds \\d+ bytes, and its headers call for \\d+"),
+            ("a module one byte short", lambda work: self.prefix_with_module(
+                work, self.module_from(work, lambda m: m[:-1])), {}, ".*/tovrik-sheet-window.so is cut short: .*"),
+            ("a text file", lambda work: self.prefix_with_module(
+                work, self.module_from(work, lambda m: b"#!/bin/sh\n" * 100)), {},
+             ".*/tovrik-sheet-window.so is not a shared object"),
+            ("another program's file", lambda work: self.prefix_with_module(work, options.client), {},
+             ".*/tovrik-sheet-window.so is not the window module of this program"),
+            ("the module with its mark changed", lambda work: self.prefix_with_module(
+                work, self.module_from(work, self.unmarked)), {},
+             ".*/tovrik-sheet-window.so is not the window module of this program"),
+            ("the module of another version", lambda work: self.prefix_with_module(
+                work, self.module_from(work, self.of_another_version)), {},
+             ".*/tovrik-sheet-window.so is the window module of another version of the program"),
             ("no display", lambda work: options.program, {"DISPLAY": None},
              "no terminal, and no display is named \\(DISPLAY or WAYLAND_DISPLAY\\)"),
             ("a display that will not open", lambda work: options.program, {"DISPLAY": ":0.nowhere"},
@@ -376,6 +412,14 @@ class TheWindowsKeys(unittest.TestCase):
         ("Home, Delete and End edit inside the field", ["Home", "Delete", "End", "BackSpace"], "!", ["Return"],
          DEFAULT_ADDRESS[1:-1] + "!", CLIENT),
         ("Escape is Cancel", [], "News", ["Escape"], None, None),
+        # GTK's way to type any letter: while the input method composes,
+        # Return and Escape finish or abort the letter, never the sheet.
+        ("Return finishes a composed letter, not the sheet", ["End", "ctrl+shift+u", "e", "9", "Return"], "",
+         ["Return"], DEFAULT_ADDRESS + "\u00e9", CLIENT),
+        ("Escape aborts a composed letter, not the sheet", ["End", "ctrl+shift+u", "e", "9", "Escape"], "x",
+         ["Return"], DEFAULT_ADDRESS + "x", CLIENT),
+        ("a composed letter code page 1252 lacks is refused", ["End", "ctrl+shift+u", "1", "4", "1", "Return"], "x",
+         ["Return"], DEFAULT_ADDRESS + "x", CLIENT),
         ("the close button is Cancel", [], "News", [send_close], None, None),
     )
 
@@ -399,6 +443,147 @@ class TheWindowsKeys(unittest.TestCase):
                 self.assertEqual((saved.get("STOCKS\\KEYWORD"), saved.get("PATH")), (keyword, path))
 
 
+    def test_a_window_destroyed_from_outside_ends_the_run_as_cancelled(self):
+        work = Work(self)
+        run = Run(self, work.link("STOCKS"), "null", work.environment())
+        window = run.shown(self)
+        targets.type_through_input_method(display, window, "News")
+        display.destroy(window)
+        code, errors = run.finish()
+        self.assertEqual((code, work.started(), work.settings()), (0, [], {}))
+        self.assertNotRegex(errors, "(?m)^tovrik:", "a window closed from outside is no failure")
+
+
+class TheWindowTellsFailures(unittest.TestCase):
+
+    def test_a_fault_met_on_saving_shows_in_a_modal_box_before_the_client_starts(self):
+        work = Work(self)
+        run = Run(self, work.link("STOCKS"), "null", work.environment())
+        window = run.shown(self)
+        # Spoilt while the sheet shows: OK's save finds it so.
+        write(work.registry, "Not the editor's text\r\n")
+        display.press(window, "Return")
+        box = desktop.wait_until(lambda: [w for w in display.find_windows(TITLE) if w != window], WAIT,
+                                 what="the box")[0]
+        self.assertIn("_NET_WM_STATE_MODAL", display.property(box, "_NET_WM_STATE"))
+        self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG", display.property(box, "_NET_WM_WINDOW_TYPE"))
+        self.assertEqual(work.started(), [], "the client waits until the box is closed")
+        display.press(box, "Return")
+        self.assertEqual(work.started(1), [f"{PROGRAM}{user_switch()} -u{DEFAULT_ADDRESS}"])
+        code, errors = run.finish()
+        self.assertEqual((code, errors), (0, f"tovrik: {work.registry}:1: this line is not registry editor text; "
+                                             "the settings file is left as it is until that is mended\n"))
+        with open(work.registry, encoding="utf-8") as kept:
+            self.assertEqual(kept.read(), "Not the editor's text\n")
+
+
+class TheWindowForEveryone(unittest.TestCase):
+
+    def test_the_window_is_a_dialog_and_grows_with_the_desktops_text_scaling(self):
+        sizes = {}
+        for scale in ("1", "1.5", "2"):
+            with self.subTest(scale=scale):
+                work = Work(self)
+                run = Run(self, work.link("STOCKS"), "null", work.environment(GDK_DPI_SCALE=scale))
+                window = run.shown(self)
+                self.assertIn("_NET_WM_WINDOW_TYPE_DIALOG", display.property(window, "_NET_WM_WINDOW_TYPE"))
+                sizes[scale] = display.size(window)
+                display.press(window, "Escape")
+                self.assertEqual(run.finish()[0], 0)
+        # Across, all is places and text; down, the tabs' strip and the
+        # frames keep the theme's own sizes.
+        for scale in ("1.5", "2"):
+            (width, height), (normal_width, normal_height) = sizes[scale], sizes["1"]
+            self.assertAlmostEqual(width / normal_width, float(scale), delta=0.05, msg=f"{sizes}")
+            self.assertAlmostEqual(height / normal_height, float(scale), delta=0.1 * float(scale), msg=f"{sizes}")
+
+
+class ForAssistiveTechnologies(unittest.TestCase):
+    """The window as a screen reader reads it: through AT-SPI, on a session
+    bus of the test's own."""
+
+    @classmethod
+    def setUpClass(cls):
+        try:
+            import gi
+            gi.require_version("Atspi", "2.0")
+        except (ImportError, ValueError) as missing:
+            raise unittest.SkipTest(f"AT-SPI cannot be read from Python here: {missing}")
+        if not shutil.which("dbus-daemon"):
+            raise unittest.SkipTest("no dbus-daemon: no session bus for AT-SPI")
+        cls.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        ready, _, _ = select.select([cls.bus.stdout], [], [], WAIT)
+        cls.address = cls.bus.stdout.readline().strip() if ready else ""
+        if not cls.address:
+            cls.bus.kill()
+            cls.bus.wait()
+            raise unittest.SkipTest("the session bus for AT-SPI cannot start")
+        # Read when AT-SPI first connects, in this process as in the program.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = cls.address
+        from gi.repository import Atspi
+        cls.atspi = Atspi
+
+    @classmethod
+    def tearDownClass(cls):
+        os.environ.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        cls.bus.terminate()
+        cls.bus.wait(10)
+        cls.bus.stdout.close()
+
+    def application(self, process):
+        def found():
+            desktop_node = self.atspi.get_desktop(0)
+            for i in range(desktop_node.get_child_count()):
+                application = desktop_node.get_child_at_index(i)
+                if application and application.get_process_id() == process.pid and application.get_child_count():
+                    return application
+            return None
+        return desktop.wait_until(found, WAIT, 0.1, what="the program on the AT-SPI bus")
+
+    def each(self, node):
+        yield node
+        for i in range(node.get_child_count()):
+            yield from self.each(node.get_child_at_index(i))
+
+    def related(self, node, relation):
+        return [(target.get_role_name(), target.get_name())
+                for found in node.get_relation_set() if found.get_relation_type() == relation
+                for target in (found.get_target(i) for i in range(found.get_n_targets()))]
+
+    def test_fields_are_named_by_their_labels_and_show_a_letter_being_composed(self):
+        work = Work(self)
+        env = work.environment(DBUS_SESSION_BUS_ADDRESS=self.address)
+        env.pop("NO_AT_BRIDGE")
+        run = Run(self, work.link("STOCKS"), "null", env)
+        window = run.shown(self)
+        application = self.application(run.process)
+        top = application.get_child_at_index(0)
+        self.assertEqual((top.get_role_name(), top.get_name()), ("dialog", TITLE))
+        Relation = self.atspi.RelationType
+        fields = {node.get_name(): node for node in self.each(top) if node.get_role_name() == "text"}
+        for name in ("Initial Keyword or URL:", "Screen Name:", "Path to America Online"):
+            with self.subTest(name):
+                self.assertIn(name, fields)
+                self.assertEqual(self.related(fields[name], Relation.LABELLED_BY), [("label", name)])
+        labels = [node for node in self.each(top) if node.get_role_name() == "label" and
+                  self.related(node, Relation.LABEL_FOR)]
+        self.assertEqual(sorted(self.related(label, Relation.LABEL_FOR)[0] + (label.get_name(),) for label in labels),
+                         sorted(("text", name, name) for name in fields))
+
+        keyword = fields["Initial Keyword or URL:"]
+        text = lambda: self.atspi.Text.get_text(keyword, 0, -1)
+        display.press(window, "End", "ctrl+shift+u", "e")
+        desktop.wait_until(lambda: text() == DEFAULT_ADDRESS + "ue", WAIT, what="the composition in the field")
+        marks, start, end = self.atspi.Text.get_attribute_run(keyword, len(DEFAULT_ADDRESS), False)
+        self.assertEqual((marks.get("underline"), start, end), ("single", len(DEFAULT_ADDRESS), len(text())),
+                         "the letter being composed is marked as GTK marks it")
+        display.press(window, "Escape")
+        desktop.wait_until(lambda: text() == DEFAULT_ADDRESS, WAIT, what="the composition to go")
+        display.press(window, "Escape")
+        self.assertEqual(run.finish()[0], 0)
+
+
 class AShortcutOnTheDesktop(unittest.TestCase):
 
     def test_a_shortcut_started_by_the_desktops_launcher_shows_its_window_and_starts_the_client(self):
@@ -414,9 +599,7 @@ class AShortcutOnTheDesktop(unittest.TestCase):
         window = desktop.wait_until(lambda: display.find_window(TITLE), WAIT, 0.01, what="the shortcut's window")
         shown = time.monotonic() - launched
         print(f"\nfrom gtk-launch to the window shown: {shown * 1000:.0f} ms", file=sys.stderr)
-        icon = subprocess.run(["xprop", "-display", display.name, "-id", window, "_NET_WM_ICON"],
-                              capture_output=True, text=True)
-        self.assertIn("Icon (32 x 32)", icon.stdout, "the window takes the program's icon")
+        self.assertIn("Icon (32 x 32)", display.property(window, "_NET_WM_ICON"), "the window takes the program's icon")
         display.press(window, "Return")
         started = work.started(1)
         self.assertEqual(started, [f"{PROGRAM}{user_switch()} -u{DEFAULT_ADDRESS}"])

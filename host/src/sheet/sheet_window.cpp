@@ -4,6 +4,7 @@
  * text crosses between its UTF-8 and the program's code page 1252, and
  * places from dialog units to pixels. */
 #include "sheet/sheet_internal.h"
+#include "sheet/sheet_window_file.h"
 #include "sheet/sheet_window_module.h"
 
 #include <dlfcn.h>
@@ -61,6 +62,8 @@ bool LoadModule(std::string *why)
         std::string path = candidate + "/" HOST_SHEET_WINDOW_MODULE_FILE;
         if (access(path.c_str(), F_OK) != 0)
             continue;
+        if (!HostIsWholeSheetWindowFile(path, why))
+            return false;
         void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             *why = std::string("the window cannot be loaded: ") + dlerror();
@@ -300,6 +303,19 @@ bool HostOpenSheetWindow(std::string *why)
     return true;
 }
 
+namespace {
+
+std::string g_noticeCaption; /* the last sheet's, UTF-8 */
+
+/* What the run tells its user after the sheet showed in a window: in a box
+ * of the window's too, as its user reads no standard error. */
+void TellInWindow(const char *utf8Text)
+{
+    g_module->tell(g_noticeCaption.c_str(), utf8Text);
+}
+
+} // namespace
+
 void HostRunSheetWindow(HostSheet *sheet)
 {
     int points = TemplatePoints(sheet);
@@ -312,5 +328,7 @@ void HostRunSheetWindow(HostSheet *sheet)
         ButtonCount, Button, Focus, IsOpen, Icon,
         PressKey, TypeText, PressButton, ShowPage, FocusControl,
     };
+    g_noticeCaption = Caption(&held);
+    HostSetNoticeShow(TellInWindow);
     g_module->run(&calls);
 }

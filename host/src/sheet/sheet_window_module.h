@@ -7,6 +7,7 @@
 #define TOVRIK_HOST_SRC_SHEET_SHEET_WINDOW_MODULE_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #include "sheet/sheet_keys.h"
 
@@ -22,6 +23,18 @@ extern "C" {
 #define HOST_SHEET_WINDOW_MODULE_FILE "tovrik-sheet-window.so"
 /* Its one exported function, a HostSheetWindowEntry. */
 #define HOST_SHEET_WINDOW_ENTRY "HostSheetWindowModuleTable"
+
+/* The module's file carries an ELF note of this name and type whose words
+ * are a HostSheetWindowMark, so that the layer can tell a file of its own
+ * build before it maps a byte of it: a file of another version, or any
+ * other shared object, is never loaded. */
+#define HOST_SHEET_WINDOW_NOTE_NAME "tovrik"
+#define HOST_SHEET_WINDOW_NOTE_TYPE 0x74767377u
+typedef struct HostSheetWindowMark {
+    uint32_t version;     /* HOST_SHEET_WINDOW_VERSION */
+    uint32_t callsSize;   /* sizeof (HostSheetWindowCalls) */
+    uint32_t moduleSize;  /* sizeof (HostSheetWindowModule) */
+} HostSheetWindowMark;
 
 /* The layer's open sheet, opaque to the module. */
 typedef struct HostSheetWindowSheet HostSheetWindowSheet;
@@ -114,6 +127,10 @@ typedef struct HostSheetWindowModule {
     /* Shows the sheet and lets the user work it until it is no longer
      * open; the window is gone from the screen when it returns. */
     void (*run)(const HostSheetWindowCalls *calls);
+    /* Tells the user of a failure in a modal box with OK, titled `caption`
+     * (both UTF-8), and returns once it is closed; also after `run` has
+     * returned, as the module stays loaded for the rest of the run. */
+    void (*tell)(const char *caption, const char *text);
 } HostSheetWindowModule;
 
 typedef const HostSheetWindowModule *(*HostSheetWindowEntry)(void);
