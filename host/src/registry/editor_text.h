@@ -47,6 +47,11 @@ typedef void (*ValueLineSeen)(const RegistryValue &value, bool remove, uint64_t 
 void ParseValueLines(TextCursor *cursor, bool underKey, RegistryKey *key, ValueLineSeen seen = NULL,
                      void *context = NULL);
 
+/* What the enders hold, as TextCursor::enderSeen is told it. */
+extern const char kEscapedNulEnder[];
+extern const char kOpenBackslashEnder[];
+extern const char kRootDeletionEnder[];
+
 /* What a line that starts with '[' does. */
 enum KeyLine {
     KEY_LINE_IGNORED,     /* no ']', or a blank after '[': the key before stays */
@@ -54,7 +59,8 @@ enum KeyLine {
     KEY_LINE_DELETES,     /* "[-HKEY_CURRENT_USER\...]": the key and all below it */
     KEY_LINE_CLOSES,      /* another root, a path that names no key, or a
                              deletion of nothing: values after it go nowhere */
-    KEY_LINE_ENDS_IMPORT, /* a deletion of a whole root or of an unknown one */
+    KEY_LINE_ENDS_IMPORT, /* a deletion of a whole root or of an unknown one:
+                             the editor stops; read on as one that closes */
 };
 
 /* The kind of the key line and, for one that opens or deletes a key of
@@ -82,10 +88,10 @@ size_t ReadRegistryLines(TextCursor *cursor, bool header, OnSection section, Val
     size_t pathLength = 0;
     bool underKey = false;
     RegistryKey *key = NULL;
-    while (!cursor->stop && !cursor->ended) {
+    while (!cursor->stop) {
         ParseValueLines(cursor, underKey, key, seen, context);
         uint64_t line = cursor->base + cursor->pos;
-        if (cursor->stop || cursor->ended || !NextLine(cursor, &begin, &end))
+        if (cursor->stop || !NextLine(cursor, &begin, &end))
             break;
         switch (ParseKeyLine(begin, end, &scratch, &path, &pathLength)) {
         case KEY_LINE_IGNORED:
@@ -99,13 +105,14 @@ size_t ReadRegistryLines(TextCursor *cursor, bool header, OnSection section, Val
             underKey = false;
             key = NULL;
             break;
-        case KEY_LINE_CLOSES:
+        case KEY_LINE_ENDS_IMPORT:
+            NoteImportEnder(cursor, line, kRootDeletionEnder);
             underKey = false;
             key = NULL;
             break;
-        case KEY_LINE_ENDS_IMPORT:
-            cursor->ended = true;
-            cursor->endedAt = line;
+        case KEY_LINE_CLOSES:
+            underKey = false;
+            key = NULL;
             break;
         }
     }

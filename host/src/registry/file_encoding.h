@@ -21,11 +21,10 @@ struct DecodedRegistryFile {
     RegistryFileForm form = REGISTRY_FILE_ANSI;
     /* The text in code page 1252, character i standing for byte i of an
      * ANSI file or unit i after the mark of a UTF-16 one; a unit the code
-     * page lacks is '?', as the platform's conversion gives it. */
+     * page lacks is '?', as the platform's conversion gives it; so is a
+     * surrogate without its other half, which the editor reads on past, as
+     * it does past an odd last byte, which is not read. */
     std::string text;
-    /* The line (from 1) of the first fault in the UTF-16 units: an odd byte
-     * count or a surrogate without its other half; 0 when there is none. */
-    size_t faultLine = 0;
 };
 
 /* Reads `bytes` into `file`: the text of an ANSI file is the bytes. */

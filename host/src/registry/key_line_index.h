@@ -34,6 +34,10 @@ struct RegistryTextIndex {
     std::vector<size_t> removals; /* numbers of the key lines that delete a key */
     size_t deepest = 0; /* levels of the deepest key line */
     int readError = 0; /* errno when the file could not be read to its end */
+    /* The first line at which the editor's import ends (TextCursor), 0 for
+     * none, and what it holds. */
+    size_t enderLine = 0;
+    const char *enderWhat = nullptr;
 };
 
 /* Indexes text in memory, which must outlive the index. Returns what

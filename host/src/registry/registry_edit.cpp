@@ -71,7 +71,7 @@ Scan ScanText(const std::string &text, bool wide)
             return NULL;
         },
         SeeValue, &scan);
-    scan.end = cursor.ended ? (size_t)cursor.endedAt : text.size();
+    scan.end = text.size();
     return scan;
 }
 
@@ -228,8 +228,7 @@ void Insert(std::vector<RegistryTextEdit> *edits, size_t at, const std::string &
 
 std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool wide, const RegistryChange &change)
 {
-    /* What follows a NUL is not read by the editor: edits go before it. */
-    const std::string text = decoded.substr(0, TextLength(decoded.data(), decoded.size()));
+    const std::string &text = decoded;
     std::vector<RegistryTextEdit> edits;
     const Scan scan = ScanText(text, wide);
     const std::string lineEnd = LineEndOf(text);

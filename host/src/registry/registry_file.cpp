@@ -114,9 +114,9 @@ size_t RegistryFileFault(const DecodedRegistryFile &file)
 {
     if (file.text.empty() && file.form == REGISTRY_FILE_ANSI)
         return 0;
-    TextCursor cursor = TextInMemory(file.text.data(), TextLength(file.text.data(), file.text.size()), 0);
+    TextCursor cursor = TextInMemory(file.text.data(), file.text.size(), 0);
     const char *begin, *end;
     if (!NextLine(&cursor, &begin, &end) || !IsRegistryHeader(begin, end))
         return 1;
-    return file.faultLine;
+    return 0;
 }

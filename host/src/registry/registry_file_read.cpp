@@ -8,6 +8,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +67,9 @@ void RefreshView(void)
         ReportRegistryFile(path, g_view.stamp, std::string(": ") + strerror(g_view.index.readError));
     else if (headerless)
         ReportRegistryLine(path, g_view.stamp, 1);
+    else if (g_view.index.enderLine)
+        fprintf(stderr, "tovrik: %s:%zu: %s; an import of this file into the registry editor stops there\n",
+                path.c_str(), g_view.index.enderLine, g_view.index.enderWhat);
 }
 
 } // namespace

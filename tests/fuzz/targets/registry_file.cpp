@@ -145,7 +145,6 @@ void CheckVersion5Form(const char *data, size_t size)
     }
     DecodedRegistryFile file;
     DecodeRegistryFile(wide, &file);
-    FuzzCheck(file.faultLine == 0, "the UTF-16 form of any text is whole");
     FuzzCheck(file.text == std::string(data, size), "the UTF-16 form reads as the same characters");
     RegistryKey narrow, version5;
     size_t bad = ParseRegistryText(data, size, &narrow);
