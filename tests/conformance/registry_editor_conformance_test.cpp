@@ -235,7 +235,7 @@ TEST_F(RegistryEditor, ReadsALineUpToItsNulByte)
           { { "N1", "v" }, { "N2", "after" } } },
         { "a NUL after a value", head + "[HKEY_CURRENT_USER\\N3]\r\n@=\"w\"" + '\0' + "x\"\r\n[HKEY_CURRENT_USER\\N4]\r\n@=\"near\"\r\n",
           { { "N3", "w" }, { "N4", "near", kMissing } } },
-        { "a key 5,000 bytes after a NUL", head + '\0' + std::string(2500, '\n') + "[HKEY_CURRENT_USER\\N5]\r\n@=\"far\"\r\n",
+        { "a key 5,000 bytes after a NUL", head + '\0' + std::string(5000, '\n') + "[HKEY_CURRENT_USER\\N5]\r\n@=\"far\"\r\n",
           { { "N1", "v" }, { "N5", "far" } } },
     };
     CheckFiles(files);

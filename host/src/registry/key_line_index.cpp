@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "base/base.h"
-#include "registry/editor_text.h"
+#include "registry/import_rules.h"
 
 namespace {
 

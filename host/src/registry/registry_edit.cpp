@@ -6,13 +6,12 @@
 #include <algorithm>
 
 #include "base/base.h"
-#include "registry/editor_text.h"
+#include "registry/export_layout.h"
+#include "registry/import_rules.h"
 #include "registry/text_window.h"
 
 namespace {
 
-const char kNewFileHeader[] = "REGEDIT4";
-const char kKeyLinePrefix[] = "[HKEY_CURRENT_USER\\";
 
 struct KeyLine {
     std::string path;
@@ -205,7 +204,9 @@ bool FollowsBlankLine(const std::string &text, size_t at)
 
 std::string KeyLineText(const std::string &path, const std::string &lineEnd)
 {
-    return kKeyLinePrefix + path + "]" + lineEnd;
+    std::string line;
+    AppendKeyLine(&line, path.data(), path.size(), lineEnd.c_str());
+    return line;
 }
 
 RegistryValue DefaultOf(const std::string &data)
@@ -280,7 +281,7 @@ std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool
     RegistryTextEdit first;
     first.at = scan.end;
     if (text.empty())
-        first.text = kNewFileHeader + lineEnd + lineEnd;
+        first.text = kExportHeader + lineEnd + lineEnd;
     else if (scan.end == text.size() && text.back() != '\n' && text.back() != '\r')
         first.text = lineEnd;
     if (!first.text.empty())

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "base/base.h"
-#include "registry/editor_text.h"
+#include "registry/import_rules.h"
 
 namespace {
 

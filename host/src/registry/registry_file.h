@@ -10,7 +10,7 @@
 #include <string>
 
 #include "registry/file_encoding.h"
-#include "registry/key_tree.h"
+#include "registry/key_values.h"
 #include "registry/registry_edit.h"
 
 /* Whether the key at `path` exists ("" for the root, which always does) in

@@ -40,16 +40,21 @@ TEST_F(ImportEnders, AreReadPastAndToldOnceWithTheirLine)
                     u"@=\"a\\0b\"\r\n[HKEY_CURRENT_USER\\After]\r\n@=\"read on\"\r\n"),
           5, "escaped \\0" },
     };
+    const std::string folder = RegistryFile().substr(0, RegistryFile().rfind('/') + 1);
+    int row = 0;
     for (const Ender &ender : enders) {
         SCOPED_TRACE(ender.what);
-        WriteFile("user.reg", ender.bytes);
+        // A file of its own: a run tells each line once.
+        const std::string file = "row" + std::to_string(++row) + ".reg";
+        WriteFile(file, ender.bytes);
+        HostSetRegistryFile((folder + file).c_str());
         testing::internal::CaptureStderr();
         EXPECT_EQ("kept", StoredText("Key"));
         EXPECT_EQ("read on", StoredText("After"));
         EXPECT_EQ("read on", StoredText("After"));
         std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
-        EXPECT_NE(std::string::npos, said.find(RegistryFile() + ":" + std::to_string(ender.line) + ": ")) << said;
+        EXPECT_NE(std::string::npos, said.find(folder + file + ":" + std::to_string(ender.line) + ": ")) << said;
         EXPECT_NE(std::string::npos, said.find(ender.said)) << said;
         EXPECT_NE(std::string::npos, said.find("an import of this file into the registry editor stops there")) << said;
     }
@@ -67,7 +72,7 @@ TEST_F(ImportEnders, ALineIsReadUpToItsNul)
 }
 
 // A save into such a file keeps the line and what follows it, and the
-// settings it makes read back.
+// settings it makes read back; the line is told once in the run.
 TEST_F(ImportEnders, ASaveKeepsTheLineAndWhatFollows)
 {
     const std::string text = kHead + "@=\"a\\0b\"\r\n" + kAfter;
@@ -75,7 +80,9 @@ TEST_F(ImportEnders, ASaveKeepsTheLineAndWhatFollows)
     testing::internal::CaptureStderr();
     ASSERT_EQ(ERROR_SUCCESS, StoreText("Key", "saved"));
     ASSERT_EQ(ERROR_SUCCESS, StoreText("New", "made"));
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ("saved", StoredText("Key"));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
     EXPECT_EQ("saved", StoredText("Key"));
     EXPECT_EQ("made", StoredText("New"));
     EXPECT_EQ("read on", StoredText("After"));

@@ -1,27 +1,21 @@
-/* The registry editor's text: its import rules for reading, in both of its
- * forms, and its export layout for writing, so that a file can go back and
- * forth between the editor and the program. The rules were taken from what
- * the platform's editor does with each kind of line (the conformance table
- * of tests/conformance holds them, row by row). */
-#include "registry/editor_text.h"
+/* The registry editor's import rules, in both of its forms. They were taken
+ * from what the platform's editor does with each kind of line (the
+ * conformance table of tests/conformance holds them, row by row). */
+#include "registry/import_rules.h"
 
 #include <stdio.h>
 #include <string.h>
 
 #include "base/base.h"
+#include "registry/export_layout.h"
 #include "registry/file_encoding.h"
 
 namespace {
 
-const char kHeader[] = "REGEDIT4";
-const char kVersion5Header[] = "Windows Registry Editor Version 5.00";
 const char kRoot[] = "HKEY_CURRENT_USER";
 /* The roots a key line may name; only the first is this file's. */
 const char *const kRoots[] = { kRoot,         "HKEY_LOCAL_MACHINE",  "HKEY_USERS",
                                "HKEY_CLASSES_ROOT", "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA" };
-/* The editor wraps hex lists to stay within 80 columns. */
-const size_t kHexLineWidth = 77;
-
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -247,35 +241,6 @@ bool ParseValueLine(TextCursor *cursor, const char *p, const char *end, Registry
     return p < end && ParseData(cursor, p, end, value, ender);
 }
 
-void AppendQuoted(std::string *out, const std::string &text, size_t length, bool escapeLineBreaks)
-{
-    out->push_back('"');
-    for (size_t i = 0; i < length; ++i) {
-        char c = text[i];
-        if (escapeLineBreaks && (c == '\n' || c == '\r')) {
-            *out += c == '\n' ? "\\n" : "\\r";
-            continue;
-        }
-        if (c == '\\' || c == '"')
-            out->push_back('\\');
-        out->push_back(c);
-    }
-    out->push_back('"');
-}
-
-/* Whether the value is one text: a REG_SZ with one NUL, at its end. The
- * editor writes such a value quoted, in its REGEDIT4 form only when it
- * holds no line break, which could not stand between quotes there. */
-bool IsOneText(const RegistryValue &value)
-{
-    return value.type == REG_SZ && !value.data.empty() && value.data.find('\0') == value.data.size() - 1;
-}
-
-bool IsQuotableText(const RegistryValue &value, bool escapeLineBreaks)
-{
-    return IsOneText(value) && (escapeLineBreaks || value.data.find_first_of("\r\n") == std::string::npos);
-}
-
 /* Whether the next line that is not blank starts with '['. */
 bool StartsKeyLine(TextCursor *cursor)
 {
@@ -344,76 +309,6 @@ void TakeKeyPath(const char *p, const char *end, std::string *scratch, const cha
 const char kEscapedNulEnder[] = "an escaped \\0 in quoted data, at which the 64-bit registry editor stops";
 const char kOpenBackslashEnder[] = "quoted data that ends in a backslash, at which the 64-bit registry editor stops";
 const char kRootDeletionEnder[] = "a deletion of a whole or an unknown root, at which the registry editor stops";
-
-void AppendValueLine(std::string *out, const RegistryValue &value, const char *lineEnd, bool escapeLineBreaks)
-{
-    size_t start = out->size();
-    if (value.name.empty())
-        out->push_back('@');
-    else
-        AppendQuoted(out, value.name, value.name.size(), escapeLineBreaks);
-    out->push_back('=');
-    char number[32];
-    if (IsQuotableText(value, escapeLineBreaks)) {
-        AppendQuoted(out, value.data, value.data.size() - 1, escapeLineBreaks);
-    } else if (value.type == REG_DWORD && value.data.size() == 4) {
-        const unsigned char *bytes = (const unsigned char *)value.data.data();
-        snprintf(number, sizeof number, "dword:%08x",
-                 (unsigned)(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | (DWORD)bytes[3] << 24));
-        *out += number;
-    } else {
-        if (value.type == REG_BINARY)
-            *out += "hex:";
-        else {
-            snprintf(number, sizeof number, "hex(%x):", (unsigned)value.type);
-            *out += number;
-        }
-        for (size_t i = 0; i < value.data.size(); ++i) {
-            if (i > 0) {
-                out->push_back(',');
-                if (out->size() - start + 3 > kHexLineWidth) {
-                    *out += '\\';
-                    *out += lineEnd;
-                    *out += "  ";
-                    start = out->size() - 2;
-                }
-            }
-            snprintf(number, sizeof number, "%02x", (unsigned char)value.data[i]);
-            *out += number;
-        }
-    }
-    *out += lineEnd;
-}
-
-namespace {
-
-void AppendKey(std::string *out, std::string *path, const RegistryKey &key, bool isRoot)
-{
-    if (!isRoot || !key.values.empty()) {
-        *out += '[';
-        *out += *path;
-        *out += "]\n";
-        for (const RegistryValue &value : key.values) {
-            if (value.name.empty())
-                AppendValueLine(out, value, "\n", false);
-        }
-        for (const RegistryValue &value : key.values) {
-            if (!value.name.empty())
-                AppendValueLine(out, value, "\n", false);
-        }
-        out->push_back('\n');
-    }
-    size_t pathLength = path->size();
-    for (const auto &child : key.children) {
-        path->push_back('\\');
-        *path += child->name;
-        AppendKey(out, path, *child, false);
-        path->resize(pathLength);
-    }
-}
-
-} // namespace
-
 
 void ParseValueLines(TextCursor *cursor, bool underKey, RegistryKey *key, ValueLineSeen seen, void *context)
 {
@@ -487,29 +382,6 @@ bool IsRegistryHeader(const char *begin, const char *end)
 {
     begin = SkipBlanks(begin, end);
     const size_t length = (size_t)(end - begin);
-    return (length == sizeof kHeader - 1 && memcmp(begin, kHeader, length) == 0) ||
-           (length == sizeof kVersion5Header - 1 && memcmp(begin, kVersion5Header, length) == 0);
-}
-
-size_t ParseRegistryText(const char *text, size_t length, RegistryKey *root, bool wide)
-{
-    TextCursor cursor = TextInMemory(text, length, 0);
-    cursor.wide = wide;
-    return ReadRegistryLines(&cursor, true, [root](const char *path, size_t pathLength, uint64_t, bool remove) {
-        bool created = false;
-        if (!remove)
-            return CreateKeyPath(root, std::string(path, pathLength), &created);
-        /* The values after a deleted key go nowhere. */
-        RemoveKeyPath(root, std::string(path, pathLength));
-        return (RegistryKey *)NULL;
-    });
-}
-
-std::string WriteRegistryText(const RegistryKey &root)
-{
-    std::string out = kHeader;
-    out += "\n\n";
-    std::string path = kRoot;
-    AppendKey(&out, &path, root, true);
-    return out;
+    return (length == strlen(kExportHeader) && memcmp(begin, kExportHeader, length) == 0) ||
+           (length == strlen(kExportVersion5Header) && memcmp(begin, kExportVersion5Header, length) == 0);
 }

@@ -1,35 +1,15 @@
-/* The registry editor's text, in either of its forms (file_encoding.h):
- * read as the editor imports it, written as it exports it, so that a file
- * can go back and forth between the editor and the program. */
-#ifndef TOVRIK_HOST_SRC_REGISTRY_EDITOR_TEXT_H
-#define TOVRIK_HOST_SRC_REGISTRY_EDITOR_TEXT_H
+/* The registry editor's import rules, for its text in either of its forms
+ * (file_encoding.h): a file is read as the editor would import it, line by
+ * line, by readers that each walk the text their own way. */
+#ifndef TOVRIK_HOST_SRC_REGISTRY_IMPORT_RULES_H
+#define TOVRIK_HOST_SRC_REGISTRY_IMPORT_RULES_H
 
 #include <stdint.h>
 
 #include <string>
 
-#include "registry/key_tree.h"
+#include "registry/key_values.h"
 #include "registry/text_window.h"
-
-/* Reads the text into `root` as the editor imports it: missing levels are
- * created, a repeated key adds to the first, a later value replaces an
- * earlier one, "[-...]" and "=-" delete a key (with all below it) and a
- * value, and a line the editor cannot read is passed over. `wide` tells the
- * text of a UTF-16 file. Returns 1 when the first line is no header the
- * editor takes, and nothing is read; else 0. */
-size_t ParseRegistryText(const char *text, size_t length, RegistryKey *root, bool wide = false);
-
-/* The text of the whole tree, keys depth-first, siblings by upper-cased
- * name, as the editor exports it in its REGEDIT4 form. */
-std::string WriteRegistryText(const RegistryKey &root);
-
-/* Appends a value's line (or lines, for a long hex list) as the editor
- * exports it, each ended with `lineEnd`. With `escapeLineBreaks`, as in the
- * later form, a text with line breaks is quoted with \n and \r in them;
- * else it is written as hex(1). */
-void AppendValueLine(std::string *out, const RegistryValue &value, const char *lineEnd, bool escapeLineBreaks);
-
-/* ---- The line rules, for readers that walk the text their own way ---- */
 
 /* Whether the line is a header the editor takes first: after blanks,
  * exactly REGEDIT4 or the later form's "Windows Registry Editor Version
@@ -119,4 +99,4 @@ size_t ReadRegistryLines(TextCursor *cursor, bool header, OnSection section, Val
     return 0;
 }
 
-#endif /* TOVRIK_HOST_SRC_REGISTRY_EDITOR_TEXT_H */
+#endif /* TOVRIK_HOST_SRC_REGISTRY_IMPORT_RULES_H */
