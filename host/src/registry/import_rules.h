@@ -54,7 +54,9 @@ KeyLine ParseKeyLine(const char *begin, const char *end, std::string *scratch, c
  * from a key line. `section(path, length, line, remove)` is told of each
  * key line that opens or deletes a key, with where that line starts, and
  * gives the key its values go in, or NULL to read them without keeping
- * them. Returns 1 when the header is not one the editor takes, and reads
+ * them. A line at which the editor would stop importing is read as one it
+ * cannot read, told to the cursor (TextCursor::enderSeen), and reading goes
+ * on. Returns 1 when the header is not one the editor takes, and reads
  * nothing; else 0. */
 template <typename OnSection>
 size_t ReadRegistryLines(TextCursor *cursor, bool header, OnSection section, ValueLineSeen seen = NULL,

@@ -37,9 +37,8 @@ std::string RegistryFileStamp(const struct stat &info);
 bool ReadRegistryFile(const std::string &path, std::string *text, std::string *stamp);
 
 /* The line that keeps the registry editor from reading the file at all: 1
- * for a first line that is no header it takes, the line of a fault in the
- * UTF-16 units; 0 for a file it reads (no file, or an empty one, is read as
- * holding nothing). */
+ * for a first line that is no header it takes; 0 for a file it reads (no
+ * file, or an empty one, is read as holding nothing). */
 size_t RegistryFileFault(const DecodedRegistryFile &file);
 
 /* Tells on standard error that the file (in the state `stamp`) cannot be
