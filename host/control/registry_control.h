@@ -12,16 +12,20 @@
  * The file is the registry editor's text, in either of its forms: REGEDIT4
  * (8-bit, code page 1252), or "Windows Registry Editor Version 5.00" (UTF-16
  * LE after a byte order mark), as `regedit /e` writes it. It is read as the
- * editor imports it, line by line (editor_text.h), and a save edits it in
+ * editor imports it, line by line (import_rules.h), and a save edits it in
  * place: only the lines of the keys and values the program sets are changed
  * or added, in the file's own form and line ends, so that comments, other
  * keys and letters outside code page 1252 stay as they were; a new file is
  * REGEDIT4. Where the host differs from the platform:
- * - A file the editor could not read either (its first line no header, or
- *   UTF-16 cut short or with half a surrogate pair) is read as holding
- *   nothing, or as far as it goes, and never written: its save fails with
+ * - A file the editor could not read either (its first line no header) is
+ *   read as holding nothing, and never written: its save fails with
  *   ERROR_REGISTRY_CORRUPT, and one line on standard error names the file
  *   and the line.
+ * - Where the editor would stop importing the file (an escaped \0 in quoted
+ *   data, open quoted data ending in a backslash, a deletion of a whole or
+ *   unknown root, a NUL byte), the host drops that line, or the rest of it
+ *   after the NUL, and reads on; one line on standard error, once a run,
+ *   names the file and the first such line.
  * - The calls hold their changes, and reads see them at once; they reach
  *   the file together, in one replacement, at the end of the run, before
  *   WinExec starts a program, or at HostSaveRegistry. A save that cannot

@@ -4,8 +4,9 @@
 // RegQueryValueA reads afterwards. Under Wine the text goes through
 // `regedit /S`; on the host it is the registry file, which the layer reads
 // as the editor would import it. The rows were first seen under Wine 8's
-// editor; some pin where it gives up on the rest of a file (an escaped NUL,
-// a deletion of an unknown root), which the layer does alike.
+// editor. Where the editor gives up on the rest of a file (an escaped NUL, a
+// deletion of an unknown root, a NUL byte), the layer reads on: the one
+// deliberate difference.
 #include <string>
 #include <vector>
 
@@ -21,6 +22,21 @@ const char kMissing[] = "<missing>";
 struct Read {
     const char *subKey;
     const char *text; // kMissing: no such key
+    // The platform's editor's answer where it stops and the layer reads on
+    // (kReadsOnWhereTheEditorStops); NULL when they agree.
+    const char *platformText = nullptr;
+};
+
+// The platform's editor gives up on the rest of the file at some lines; the
+// layer reads such a line as one it cannot read, and goes on. The 64-bit
+// editor stops at an escaped \0 in quoted data and at open quoted data that
+// ends in a backslash, where the 32-bit one drops only that line, as the
+// layer does; both stop at a deletion of a whole or unknown root; after a
+// NUL byte both drop the rest of the 4 KiB they read, the layer the rest of
+// that line.
+const Difference kReadsOnWhereTheEditorStops = {
+    "a line at which the registry editor stops importing the file",
+    "the layer reads on past it, and says on standard error where an import into the editor stops",
 };
 
 struct Case {
@@ -58,7 +74,11 @@ protected:
         SCOPED_TRACE(what);
         ASSERT_TRUE(ImportRegistryText(bytes));
         for (const Read &read : reads)
-            EXPECT_EQ(read.text, StoredText(read.subKey)) << read.subKey;
+            EXPECT_EQ(read.platformText
+                          ? Expect<std::string>(read.text, read.platformText, &kReadsOnWhereTheEditorStops)
+                          : std::string(read.text),
+                      StoredText(read.subKey))
+                << read.subKey;
     }
 
     void Check(const Case &c, Format format, const std::string &lineEnd)
@@ -137,6 +157,10 @@ TEST_F(RegistryEditor, SplitsLinesAtEachLineEnd)
         { "UTF-16 with an odd byte at the end",
           Utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\L1]\r\n@=\"a\"\r\n") + "A",
           { { "L1", "a" } } },
+        { "UTF-16 with a lone surrogate in a comment",
+          Utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\L1]\r\n;" + std::u16string(1, 0xd800) +
+                    u"\r\n@=\"a\"\r\n;" + std::u16string(1, 0xdc00) + u"\r\n[HKEY_CURRENT_USER\\L2]\r\n@=\"b\"\r\n") + "A",
+          { { "L1", "a" }, { "L2", "b" } } },
     };
     CheckFiles(files);
 }
@@ -176,19 +200,83 @@ TEST_F(RegistryEditor, ReadsEscapesInQuotedText)
     CheckAll(cases);
 }
 
-// Wine 8 stops reading the file at these (the rest of the line is lost to
-// the parser): the value and everything after it is not imported.
-TEST_F(RegistryEditor, StopsAtAnEscapedNulOrABackslashEndingOpenText)
+// Where the editor stops, the line is dropped and the key stays as it was;
+// the layer reads on, and so does the 32-bit editor at the first two.
+TEST_F(RegistryEditor, ReadsOnWhereTheEditorStops)
 {
     const Case cases[] = {
-        { "\\0", "[HKEY_CURRENT_USER\\Z1]\n@=\"a\\0b\"\n[HKEY_CURRENT_USER\\Z2]\n@=\"after\"\n",
-          { { "Z1", "" }, { "Z2", kMissing } } },
-        { "a backslash at the end of open text", "[HKEY_CURRENT_USER\\Z1]\n@=\"a\\\n[HKEY_CURRENT_USER\\Z2]\n@=\"after\"\n",
-          { { "Z1", "" }, { "Z2", kMissing } } },
-        { "\\0 in a value name is only that line", "[HKEY_CURRENT_USER\\Z3]\n\"a\\0\"=\"x\"\n@=\"after\"\n",
-          { { "Z3", "after" } } },
+        { "\\0 followed by a key", "[HKEY_CURRENT_USER\\Z1]\n@=\"v\"\n@=\"a\\0b\"\n[HKEY_CURRENT_USER\\Z2]\n@=\"after\"\n",
+          { { "Z1", "v" }, { "Z2", "after", kMissing } } },
+        { "\\0 followed by a value of its key", "[HKEY_CURRENT_USER\\Z3]\n@=\"a\\0b\"\n\"n\"=\"x\"\n@=\"later\"\n",
+          { { "Z3", "later", "" } } },
+        { "open text ending in a backslash followed by a key",
+          "[HKEY_CURRENT_USER\\Z4]\n@=\"v\"\n@=\"a\\\n[HKEY_CURRENT_USER\\Z5]\n@=\"after\"\n",
+          { { "Z4", "v" }, { "Z5", "after", kMissing } } },
+        { "a deletion of an unknown root followed by a key",
+          "[HKEY_CURRENT_USER\\Z6]\n@=\"v\"\n[-HKCU\\Z6]\n@=\"lost\"\n[HKEY_CURRENT_USER\\Z7]\n@=\"after\"\n",
+          { { "Z6", "v" }, { "Z7", "after", kMissing } } },
+        { "a deletion of a whole root followed by a key",
+          "[HKEY_CURRENT_USER\\Z8]\n@=\"v\"\n[-HKEY_LOCAL_MACHINE]\n@=\"lost\"\n[HKEY_CURRENT_USER\\Z9]\n@=\"after\"\n",
+          { { "Z8", "v" }, { "Z9", "after", kMissing } } },
+        { "\\0 in a value name is only that line", "[HKEY_CURRENT_USER\\Z10]\n\"a\\0\"=\"x\"\n@=\"after\"\n",
+          { { "Z10", "after" } } },
     };
     CheckAll(cases);
+}
+
+// A NUL byte ends its line's text; the editor drops the rest of the 4 KiB it
+// read with it, which a long enough line or run of lines holds.
+TEST_F(RegistryEditor, ReadsALineUpToItsNulByte)
+{
+    const std::string head = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\N1]\r\n@=\"v\"\r\n";
+    const WholeFile files[] = {
+        { "a NUL inside a 5,000-byte comment",
+          head + ";" + std::string(2000, 'c') + '\0' + std::string(3000, 'c') + "\r\n[HKEY_CURRENT_USER\\N2]\r\n@=\"after\"\r\n",
+          { { "N1", "v" }, { "N2", "after" } } },
+        { "a NUL after a value", head + "[HKEY_CURRENT_USER\\N3]\r\n@=\"w\"" + '\0' + "x\"\r\n[HKEY_CURRENT_USER\\N4]\r\n@=\"near\"\r\n",
+          { { "N3", "w" }, { "N4", "near", kMissing } } },
+        { "a key 5,000 bytes after a NUL", head + '\0' + std::string(5000, '\n') + "[HKEY_CURRENT_USER\\N5]\r\n@=\"far\"\r\n",
+          { { "N1", "v" }, { "N5", "far" } } },
+    };
+    CheckFiles(files);
+}
+
+// Bytes and types of hex lists are read as the editor's C library reads a
+// number in base 16: blanks, a sign, 0x, digits; a byte past 0xff drops the
+// value. A type takes 0x only after a sign.
+TEST_F(RegistryEditor, ReadsHexNumbersAsTheEditorDoes)
+{
+    const Case cases[] = {
+        { "0x before bytes", "[HKEY_CURRENT_USER\\G1]\n@=hex(1):0x6b,0X77,00\n", { { "G1", "kw" } } },
+        { "signs before bytes", "[HKEY_CURRENT_USER\\G2]\n@=hex(1):+6b,+0x77,-0\n", { { "G2", "kw" } } },
+        { "blanks after a comma", "[HKEY_CURRENT_USER\\G3]\n@=hex(1): 6b, 77,\t00\n", { { "G3", "kw" } } },
+        { "leading zeros", "[HKEY_CURRENT_USER\\G4]\n@=hex(1):000000000006b,77\n", { { "G4", "kw" } } },
+        { "a negative byte drops the value", "[HKEY_CURRENT_USER\\G5]\n@=\"kept\"\n@=hex(1):6b,-1,00\n",
+          { { "G5", "kept" } } },
+        { "0x without a digit, a blank after a sign or in 0x", "[HKEY_CURRENT_USER\\G6]\n@=\"kept\"\n@=hex(1):0x,00\n"
+          "@=hex(1):+ 6b\n@=hex(1):0x 6b\n@=hex(1):+-6b\n@=hex(1):100\n", { { "G6", "kept" } } },
+        { "a type with a sign, blanks or 0x after a sign", "[HKEY_CURRENT_USER\\G7]\n@=hex(+0x1):6b,00\n"
+          "[HKEY_CURRENT_USER\\G8]\n@=hex( +1):6b,00\n[HKEY_CURRENT_USER\\G9]\n@=hex(00000001):6b,00\n",
+          { { "G7", "k" }, { "G8", "k" }, { "G9", "k" } } },
+        { "a type with 0x and no sign, or past 32 bits", "[HKEY_CURRENT_USER\\G10]\n@=\"kept\"\n@=hex(0x1):6b,00\n"
+          "@=hex(100000001):6b,00\n@=hex(+):6b,00\n", { { "G10", "kept" } } },
+    };
+    CheckIn(kRegedit4, cases);
+}
+
+// A file cut off where a line is still open reads up to its end.
+TEST_F(RegistryEditor, ReadsAFileCutOffInsideALine)
+{
+    const WholeFile files[] = {
+        { "hex( at the end", "REGEDIT4\n\n[HKEY_CURRENT_USER\\C1]\n@=\"v\"\n\"\x01\"=hex(", { { "C1", "v" } } },
+        { "@=hex( at the end", "REGEDIT4\n\n[HKEY_CURRENT_USER\\C2]\n@=\"v\"\n@=hex(", { { "C2", "v" } } },
+        { "a continuation open at the end, then blank and ; lines",
+          "REGEDIT4\n\n[HKEY_CURRENT_USER\\C3]\n@=hex(1):61,62,\\\n\n; c\n  ", { { "C3", "ab" } } },
+        { "a continuation open at the end of a UTF-16 file",
+          Utf16File(u"Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\C4]\r\n@=hex(1):61,00,62,00,\\"),
+          { { "C4", "ab" } } },
+    };
+    CheckFiles(files);
 }
 
 // A trailing backslash after a comma carries the hex list on. Blank lines and
@@ -258,9 +346,6 @@ TEST_F(RegistryEditor, DeletesOnlyWithTheExactForm)
           { { "D6", kMissing }, { "D7", kMissing } } },
         { "a blank after [ or - is not a deletion",
           "[HKEY_CURRENT_USER\\D8]\n@=\"v\"\n[ -HKEY_CURRENT_USER\\D8]\n[- HKEY_CURRENT_USER\\D8]\n", { { "D8", "v" } } },
-        { "an unknown root in a deletion ends the import",
-          "[HKEY_CURRENT_USER\\D9]\n@=\"v\"\n[-HKCU\\D9]\n[HKEY_CURRENT_USER\\D10]\n@=\"after\"\n",
-          { { "D9", "v" }, { "D10", kMissing } } },
     };
     CheckAll(cases);
 }

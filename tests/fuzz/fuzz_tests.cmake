@@ -44,4 +44,6 @@ if(TOVRIK_FUZZ)
     tovrik_warnings(fuzz_${name})
     add_dependencies(fuzz_targets fuzz_${name})
   endforeach()
+  # The whole-file tree that the registry file's readers are held against.
+  target_sources(fuzz_registry_file PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/registry_tree.cpp)
 endif()

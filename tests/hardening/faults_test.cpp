@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "support/program_fixture.h"
-#include "support/utf16_text.h"
 #include "locator/client_search.h"
 
 namespace {
@@ -112,12 +111,6 @@ const FaultCase kUnsavableFiles[] = {
       [](Faults *t) {
           static const char kNoHeader[] = "\x01\x02 not a line\n[HKEY_CURRENT_USER\\A]\n@=\"\0\xFF\n";
           t->WriteFile("user.reg", std::string(kNoHeader, sizeof kNoHeader - 1));
-      } },
-    { "UTF-16 cut short by a byte", false,
-      [](Faults *t) { t->WriteFile("user.reg", Utf16File(u"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\K]\r\n") + "\x41"); } },
-    { "UTF-16 with half a surrogate pair", false,
-      [](Faults *t) {
-          t->WriteFile("user.reg", Utf16File(u"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\K\xD800]\r\n@=\"v\"\r\n"));
       } },
     { "unreadable", true,
       [](Faults *t) {

@@ -15,32 +15,6 @@ namespace {
 
 const unsigned char kByteOrderMark[] = { 0xFF, 0xFE };
 
-bool IsHighSurrogate(WORD unit)
-{
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(WORD unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
-WORD UnitAt(const std::string &bytes, size_t offset)
-{
-    return (WORD)((unsigned char)bytes[offset] | (unsigned char)bytes[offset + 1] << 8);
-}
-
-/* Line ends as the rules read them (text_window.h): LF, CR LF, or CR. */
-size_t LineOf(const std::string &text, size_t at)
-{
-    size_t line = 1;
-    for (size_t i = 0; i < at && i < text.size(); ++i) {
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n')))
-            ++line;
-    }
-    return line;
-}
-
 void AppendUnit(std::string *bytes, WORD unit)
 {
     bytes->push_back((char)(unit & 0xFF));
@@ -85,7 +59,6 @@ void NarrowUnits(const unsigned char *wide, size_t units, char *narrow)
 
 void DecodeRegistryFile(const std::string &bytes, DecodedRegistryFile *file)
 {
-    file->faultLine = 0;
     if (bytes.size() < 2 || memcmp(bytes.data(), kByteOrderMark, 2) != 0) {
         file->form = REGISTRY_FILE_ANSI;
         file->text = bytes;
@@ -94,21 +67,7 @@ void DecodeRegistryFile(const std::string &bytes, DecodedRegistryFile *file)
     file->form = REGISTRY_FILE_UTF16;
     const size_t units = (bytes.size() - 2) / 2;
     file->text.resize(units);
-    size_t fault = std::string::npos;
     NarrowUnits((const unsigned char *)bytes.data() + 2, units, &file->text[0]);
-    for (size_t i = 0; i < units && fault == std::string::npos; ++i) {
-        if ((unsigned char)file->text[i] != '?')
-            continue;
-        WORD unit = UnitAt(bytes, 2 + 2 * i);
-        bool paired = (IsHighSurrogate(unit) && i + 1 < units && IsLowSurrogate(UnitAt(bytes, 4 + 2 * i))) ||
-                      (IsLowSurrogate(unit) && i > 0 && IsHighSurrogate(UnitAt(bytes, 2 * i)));
-        if ((IsHighSurrogate(unit) || IsLowSurrogate(unit)) && !paired)
-            fault = i;
-    }
-    if (fault == std::string::npos && bytes.size() % 2 != 0)
-        fault = units;
-    if (fault != std::string::npos)
-        file->faultLine = LineOf(file->text, fault);
 }
 
 std::string ApplyRegistryEdits(const std::string &bytes, RegistryFileForm form,

@@ -22,11 +22,10 @@ struct DecodedRegistryFile {
     /* The text in code page 1252, character i standing for byte i of an
      * ANSI file or unit i after the mark of a UTF-16 one; a unit the code
      * page lacks is its best-fit letter or '?', as the platform's
-     * conversion gives it. */
+     * conversion gives it; a surrogate without its other half is '?', and
+     * the editor reads on past it, as it does past an odd last byte, which
+     * is not read. */
     std::string text;
-    /* The line (from 1) of the first fault in the UTF-16 units: an odd byte
-     * count or a surrogate without its other half; 0 when there is none. */
-    size_t faultLine = 0;
 };
 
 /* Reads `bytes` into `file`: the text of an ANSI file is the bytes. */

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "base/base.h"
-#include "registry/editor_text.h"
+#include "registry/import_rules.h"
 
 namespace {
 
@@ -85,6 +85,8 @@ size_t IndexText(TextCursor *cursor, size_t expectedLength, RegistryTextIndex *i
         return (RegistryKey *)NULL;
     });
     index->readError = cursor->error;
+    index->enderLine = cursor->firstEnderLine;
+    index->enderWhat = cursor->firstEnderWhat;
     return bad;
 }
 
@@ -189,8 +191,7 @@ size_t IndexRegistryText(const char *text, size_t length, RegistryTextIndex *ind
     index->fd = -1;
     index->wide = wide;
     index->text = text;
-    index->length = TextLength(text, length);
-    length = index->length;
+    index->length = length;
     TextCursor cursor = TextInMemory(text, length, 0);
     cursor.wide = wide;
     return IndexText(&cursor, length, index);

@@ -1,6 +1,6 @@
 /* Where the key lines of a text are. A run wants a few keys of a file that
- * may hold thousands: the text is read once, line by line as
- * ParseRegistryText reads it but without building the tree, and a short
+ * may hold thousands: the text is read once, line by line as the editor
+ * would import it (import_rules.h) but without keeping the values, and a short
  * hash of each key line's path kept; then only the lines of a wanted key
  * are read again. A file is read through a small window: memory the size
  * of the file would cost more than reading it. */
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "registry/key_tree.h"
+#include "registry/key_values.h"
 
 struct RegistryTextIndex {
     struct Section {
@@ -34,10 +34,14 @@ struct RegistryTextIndex {
     std::vector<size_t> removals; /* numbers of the key lines that delete a key */
     size_t deepest = 0; /* levels of the deepest key line */
     int readError = 0; /* errno when the file could not be read to its end */
+    /* The first line at which the editor's import ends (TextCursor), 0 for
+     * none, and what it holds. */
+    size_t enderLine = 0;
+    const char *enderWhat = nullptr;
 };
 
-/* Indexes text in memory, which must outlive the index. Returns what
- * ParseRegistryText returns for the same text. */
+/* Indexes text in memory, which must outlive the index. Returns 1 when the
+ * first line is no header the editor takes, and nothing is read; else 0. */
 size_t IndexRegistryText(const char *text, size_t length, RegistryTextIndex *index, bool wide = false);
 /* Indexes the file open on `fd`, read through a window of `window` bytes
  * (it grows for a longer line), or characters of a UTF-16 file when `wide`;
@@ -45,8 +49,8 @@ size_t IndexRegistryText(const char *text, size_t length, RegistryTextIndex *ind
 size_t IndexRegistryFile(int fd, RegistryTextIndex *index, size_t window = RegistryTextIndex::kWindow,
                          bool wide = false);
 
-/* What ParseRegistryText and FindKeyPath would answer: whether the key at
- * `path` ("" for the root) exists and, when `key` is not NULL, its values. */
+/* Whether the editor's import of the text would leave the key at `path`
+ * ("" for the root) and, when `key` is not NULL, with which values. */
 bool FindIndexedKey(const RegistryTextIndex &index, const std::string &path, RegistryKey *key);
 
 #endif /* TOVRIK_HOST_SRC_REGISTRY_KEY_LINE_INDEX_H */

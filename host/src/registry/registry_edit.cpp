@@ -6,13 +6,13 @@
 #include <algorithm>
 
 #include "base/base.h"
-#include "registry/editor_text.h"
+#include "registry/export_layout.h"
+#include "registry/import_rules.h"
 #include "registry/text_window.h"
 
 namespace {
 
-const char kNewFileHeader[] = "REGEDIT4";
-const char kKeyLinePrefix[] = "[HKEY_CURRENT_USER\\";
+/* Closes a hex list left open where no key holds it. */
 const char kOrphanListEnd[] = "00";
 
 struct KeyLine {
@@ -72,7 +72,7 @@ Scan ScanText(const std::string &text, bool wide)
             return NULL;
         },
         SeeValue, &scan);
-    scan.end = cursor.ended ? (size_t)cursor.endedAt : text.size();
+    scan.end = text.size();
     return scan;
 }
 
@@ -160,7 +160,8 @@ bool EndIsOpen(const std::string &text, bool wide, const Scan &scan, const std::
     if (text.empty() || scan.end != text.size())
         return false;
     const size_t from = scan.keys.empty() ? 0 : scan.keys.back().begin;
-    const std::string probe = text.substr(from) + lineEnd + kKeyLinePrefix + "]" + lineEnd;
+    std::string probe = text.substr(from) + lineEnd;
+    AppendKeyLine(&probe, "", 0, lineEnd.c_str());
     const size_t probeAt = text.size() - from + lineEnd.size();
     bool seen = false;
     TextCursor cursor = TextInMemory(probe.data(), probe.size(), 0);
@@ -229,7 +230,9 @@ bool FollowsBlankLine(const std::string &text, size_t at)
 
 std::string KeyLineText(const std::string &path, const std::string &lineEnd)
 {
-    return kKeyLinePrefix + path + "]" + lineEnd;
+    std::string line;
+    AppendKeyLine(&line, path.data(), path.size(), lineEnd.c_str());
+    return line;
 }
 
 RegistryValue DefaultOf(const std::string &data)
@@ -259,8 +262,7 @@ bool IsKeyAtOrBelow(const std::string &path, const std::string &key)
 
 std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool wide, const RegistryChange &change)
 {
-    /* What follows a NUL is not read by the editor: edits go before it. */
-    const std::string text = decoded.substr(0, TextLength(decoded.data(), decoded.size()));
+    const std::string &text = decoded;
     std::vector<RegistryTextEdit> edits;
     const Scan scan = ScanText(text, wide);
     const bool endIsOpen = EndIsOpen(text, wide, scan, LineEndAt(text, text.size()));
@@ -319,13 +321,13 @@ std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool
     first.at = scan.end;
     const std::string lineEnd = LineEndAt(text, scan.end);
     if (text.empty())
-        first.text = kNewFileHeader + lineEnd + lineEnd;
+        first.text = kExportHeader + lineEnd + lineEnd;
     else if (scan.end == text.size() && text.back() != '\n' && text.back() != '\r')
         first.text = lineEnd;
     /* A value open at the end that no key holds (nothing could go before
      * it) takes in one line of bytes, so that what follows stands alone. */
     const bool keyAtEnd = std::any_of(edits.begin(), edits.end(), [&](const RegistryTextEdit &edit) {
-        return edit.at == scan.end && edit.length == 0 && edit.text.find(kKeyLinePrefix) != std::string::npos;
+        return edit.at == scan.end && edit.length == 0 && edit.text.compare(0, 1, "[") == 0;
     });
     if (endIsOpen && keyAtEnd)
         first.text += kOrphanListEnd + lineEnd;

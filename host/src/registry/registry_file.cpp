@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "base/base.h"
-#include "registry/editor_text.h"
+#include "registry/import_rules.h"
 
 namespace {
 
@@ -127,9 +127,9 @@ size_t RegistryFileFault(const DecodedRegistryFile &file)
 {
     if (file.text.empty() && file.form == REGISTRY_FILE_ANSI)
         return 0;
-    TextCursor cursor = TextInMemory(file.text.data(), TextLength(file.text.data(), file.text.size()), 0);
+    TextCursor cursor = TextInMemory(file.text.data(), file.text.size(), 0);
     const char *begin, *end;
     if (!NextLine(&cursor, &begin, &end) || !IsRegistryHeader(begin, end))
         return 1;
-    return file.faultLine;
+    return 0;
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "registry/file_encoding.h"
-#include "registry/key_tree.h"
+#include "registry/key_values.h"
 #include "registry/registry_edit.h"
 
 /* Whether the key at `path` exists ("" for the root, which always does) in
@@ -55,9 +55,8 @@ std::string NotASettingsFile(const std::string &path);
 bool ReadRegistryFile(const std::string &path, std::string *text, std::string *reason);
 
 /* The line that keeps the registry editor from reading the file at all: 1
- * for a first line that is no header it takes, the line of a fault in the
- * UTF-16 units; 0 for a file it reads (no file, or an empty one, is read as
- * holding nothing). */
+ * for a first line that is no header it takes; 0 for a file it reads (no
+ * file, or an empty one, is read as holding nothing). */
 size_t RegistryFileFault(const DecodedRegistryFile &file);
 
 /* Tells the user that the file cannot be read (`fault` follows its path)

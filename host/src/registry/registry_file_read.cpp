@@ -9,10 +9,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/base.h"
 #include "registry/key_line_index.h"
 
 namespace {
@@ -26,6 +28,20 @@ struct FileView {
 };
 
 FileView g_view;
+/* A line at which the editor would stop is told once a run, however often
+ * a save makes a new state of the file around it. */
+std::string g_toldEnder;
+bool g_registered = HostRegisterReset([] { g_toldEnder.clear(); });
+
+void TellImportEnder(const std::string &path, const RegistryTextIndex &index)
+{
+    std::string told = path + ":" + std::to_string(index.enderLine) + ": " + index.enderWhat +
+                       "; an import of this file into the registry editor stops there";
+    if (told == g_toldEnder)
+        return;
+    g_toldEnder = told;
+    fprintf(stderr, "tovrik: %s\n", told.c_str());
+}
 
 void DropView(void)
 {
@@ -72,6 +88,8 @@ void RefreshView(void)
         ReportRegistryFile(path, std::string(": ") + strerror(g_view.index.readError));
     else if (headerless)
         ReportRegistryLine(path, 1);
+    else if (g_view.index.enderLine)
+        TellImportEnder(path, g_view.index);
 }
 
 } // namespace

@@ -72,50 +72,66 @@ bool ReadMore(TextCursor *cursor)
             continue;
         cursor->error = got < 0 ? errno : 0;
         cursor->atEnd = got <= 0;
-        if (got > 0) {
-            if (const char *nul = (const char *)memchr(&buffer[kept], '\0', (size_t)got)) {
-                got = nul - &buffer[kept];
-                cursor->atEnd = true;
-            }
+        if (got > 0)
             cursor->length += (size_t)got;
-        }
         return got > 0;
     }
 }
 
 namespace {
 
-/* The first CR or LF in [from, end), or NULL: one pass for both, as a line
- * may end at either. */
+/* The first CR, LF or NUL in [from, end), or NULL: one pass for all, as a
+ * line may end at either break and its text at a NUL. */
 const char *FindLineBreak(const char *from, const char *end)
 {
 #if defined(__SSE2__)
     const __m128i lineFeed = _mm_set1_epi8('\n'), carriageReturn = _mm_set1_epi8('\r');
+    const __m128i nul = _mm_setzero_si128();
     for (; end - from >= 16; from += 16) {
         __m128i bytes = _mm_loadu_si128((const __m128i *)from);
-        int found = _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)));
+        int found = _mm_movemask_epi8(_mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(bytes, lineFeed), _mm_cmpeq_epi8(bytes, carriageReturn)),
+            _mm_cmpeq_epi8(bytes, nul)));
         if (found)
             return from + __builtin_ctz((unsigned)found);
     }
 #endif
     for (; from < end; ++from) {
-        if (*from == '\n' || *from == '\r')
+        if (*from == '\n' || *from == '\r' || *from == '\0')
             return from;
     }
     return NULL;
 }
 
+const char kNulByteEnder[] = "a NUL byte, after which the registry editor drops the rest of the 4 KiB it read";
+
 } // namespace
+
+void NoteImportEnder(TextCursor *cursor, uint64_t begin, const char *what)
+{
+    if (!cursor->firstEnderLine) {
+        cursor->firstEnderLine = cursor->lineNumber;
+        cursor->firstEnderWhat = what;
+    }
+    if (cursor->enderSeen)
+        cursor->enderSeen(what, begin, cursor->base + cursor->pos, cursor->enderContext);
+}
 
 bool NextLine(TextCursor *cursor, const char **begin, const char **end)
 {
     size_t searched = 0;
+    size_t nulAt = SIZE_MAX; /* from the line's start */
     const char *stop;
     for (;;) {
         const char *from = cursor->text + cursor->pos + searched;
         const size_t left = cursor->length - cursor->pos - searched;
         stop = FindLineBreak(from, from + left);
+        if (stop && *stop == '\0') {
+            if (nulAt == SIZE_MAX)
+                nulAt = (size_t)(stop - cursor->text) - cursor->pos;
+            searched = (size_t)(stop - cursor->text) - cursor->pos + 1;
+            continue;
+        }
         /* A CR that ends the window may be the first half of a CR LF. */
         const bool crAtWindowEnd = stop && *stop == '\r' && stop + 1 == cursor->text + cursor->length;
         if (stop && !(crAtWindowEnd && !cursor->atEnd))
@@ -128,6 +144,7 @@ bool NextLine(TextCursor *cursor, const char **begin, const char **end)
     }
     if (cursor->pos >= cursor->length)
         return false;
+    const uint64_t lineStart = cursor->base + cursor->pos;
     const char *start = cursor->text + cursor->pos;
     const char *windowEnd = cursor->text + cursor->length;
     size_t lineEnd = 0;
@@ -138,12 +155,8 @@ bool NextLine(TextCursor *cursor, const char **begin, const char **end)
     cursor->pos = (size_t)(stop - cursor->text) + lineEnd;
     ++cursor->lineNumber;
     *begin = start;
-    *end = stop;
+    *end = nulAt == SIZE_MAX ? stop : start + nulAt;
+    if (nulAt != SIZE_MAX)
+        NoteImportEnder(cursor, lineStart, kNulByteEnder);
     return true;
-}
-
-size_t TextLength(const char *text, size_t length)
-{
-    const char *nul = (const char *)memchr(text, '\0', length);
-    return nul ? (size_t)(nul - text) : length;
 }

@@ -1,7 +1,7 @@
 /* Text read line by line, all of it in memory or through a window on a
  * file that moves on as lines are read, so that a large file is never held
- * whole. The text ends at its first NUL, as the registry editor's does, and
- * a line at LF, CR LF or CR. */
+ * whole. A line ends at LF, CR LF or CR; the registry editor reads a line
+ * only up to a NUL byte in it, and so does this. */
 #ifndef TOVRIK_HOST_SRC_REGISTRY_TEXT_WINDOW_H
 #define TOVRIK_HOST_SRC_REGISTRY_TEXT_WINDOW_H
 
@@ -28,19 +28,22 @@ struct TextCursor {
     bool unitsOfFile = false;
     /* Set to end the reading at the next key line. */
     bool stop = false;
-    /* Set where the editor ends its import: nothing after it is read,
-     * from the start of the line at `endedAt` on. */
-    bool ended = false;
-    uint64_t endedAt = 0;
+    /* Told of each line at which the registry editor's import of the text
+     * ends, or past whose NUL byte it drops text (what the line holds in
+     * `what`), with where the line starts and where the next one does. The
+     * editor's own file would lose what follows; the program reads on. */
+    void (*enderSeen)(const char *what, uint64_t begin, uint64_t next, void *context) = nullptr;
+    void *enderContext = nullptr;
+    /* The first such line: its number from where the reading began, 0
+     * while there is none. */
+    size_t firstEnderLine = 0;
+    const char *firstEnderWhat = nullptr;
     /* The text came from a UTF-16 file: its hex(1), hex(2) and hex(7)
      * values hold UTF-16 units. */
     bool wide = false;
 };
 
-/* How much of `length` bytes is text: all up to the first NUL. */
-size_t TextLength(const char *text, size_t length);
-
-/* Text in memory, all of it text (TextLength). */
+/* Text in memory. */
 TextCursor TextInMemory(const char *text, size_t length, size_t pos);
 /* A window of `chunk` bytes on the file open on `fd`, from `offset`; the
  * window's bytes live in `buffer`. */
@@ -50,8 +53,13 @@ TextCursor TextInFile(int fd, uint64_t offset, std::string *buffer, size_t chunk
  * than the window makes it grow. False at the end of the file. */
 bool ReadMore(TextCursor *cursor);
 
-/* The next line without its line break: LF, CR LF or CR. */
+/* The next line without its line break: LF, CR LF or CR. A line that
+ * holds a NUL byte ends at it, and is told as an ender. */
 bool NextLine(TextCursor *cursor, const char **begin, const char **end);
+
+/* Tells of the line that starts at `begin`, just read, as one at which the
+ * editor's import ends. */
+void NoteImportEnder(TextCursor *cursor, uint64_t begin, const char *what);
 
 inline bool IsBlank(char c)
 {

@@ -20,11 +20,12 @@
 #include "host_control.h"
 #include "shortcut/settings_store.h"
 
-// The layer's own parts: the reader and writer of the file's text.
+// The layer's own parts, and the whole-file tree they are held against.
 #include "registry/file_encoding.h"
 #include "registry/key_line_index.h"
 #include "registry/registry_file.h"
-#include "registry/editor_text.h"
+#include "registry/import_rules.h"
+#include "support/registry_tree.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ bool SameValues(const RegistryKey &a, const RegistryKey &b)
 }
 
 /* The indexed reader answers for `path` as the tree does. */
-void CheckIndexedKey(const RegistryTextIndex &index, RegistryKey *root, const std::string &path)
+void CheckIndexedKey(const RegistryTextIndex &index, RegistryTreeKey *root, const std::string &path)
 {
-    RegistryKey *key = FindKeyPath(root, path);
+    RegistryTreeKey *key = FindKeyPath(root, path);
     RegistryKey found;
     FuzzCheck(FindIndexedKey(index, path, NULL) == (key != NULL), "the indexed reader finds the keys the tree has");
     FuzzCheck(FindIndexedKey(index, path, &found) == (key != NULL), "the indexed reader finds the keys the tree has");
@@ -65,7 +66,7 @@ void CheckIndexedKey(const RegistryTextIndex &index, RegistryKey *root, const st
 
 /* Every key of the tree, by its own spelling and in capitals, and a key
  * below each that is not there. */
-void CheckIndexedKeys(const RegistryTextIndex &index, RegistryKey *root, const RegistryKey &key, const std::string &path)
+void CheckIndexedKeys(const RegistryTextIndex &index, RegistryTreeKey *root, const RegistryTreeKey &key, const std::string &path)
 {
     CheckIndexedKey(index, root, path);
     std::string upper = path;
@@ -79,7 +80,7 @@ void CheckIndexedKeys(const RegistryTextIndex &index, RegistryKey *root, const R
 
 /* The indexed reader over the text in memory, and over the text in a file
  * read through windows small enough to cut lines and hex lists anywhere. */
-void CheckIndexedReader(const char *data, size_t size, RegistryKey *root, size_t bad)
+void CheckIndexedReader(const char *data, size_t size, RegistryTreeKey *root, size_t bad)
 {
     const std::string file = ScratchFolder("registry") + "/indexed.reg";
     {
@@ -101,19 +102,19 @@ void CheckIndexedReader(const char *data, size_t size, RegistryKey *root, size_t
 
 void CheckText(const char *data, size_t size)
 {
-    RegistryKey root;
+    RegistryTreeKey root;
     size_t bad = ParseRegistryText(data, size, &root);
     CheckIndexedReader(data, size, &root, bad);
 
     std::string written = WriteRegistryText(root);
-    RegistryKey again;
+    RegistryTreeKey again;
     FuzzCheck(ParseRegistryText(written.data(), written.size(), &again) == 0, "written text reads whole");
     FuzzCheck(WriteRegistryText(again) == written, "written text reads back the same");
 }
 
 /* The same trees, but for the data of values of the text types when
  * `textData` is false. */
-bool SameTree(const RegistryKey &a, const RegistryKey &b, bool textData)
+bool SameTree(const RegistryTreeKey &a, const RegistryTreeKey &b, bool textData)
 {
     if (a.values.size() != b.values.size() || a.children.size() != b.children.size())
         return false;
@@ -145,9 +146,8 @@ void CheckVersion5Form(const char *data, size_t size)
     }
     DecodedRegistryFile file;
     DecodeRegistryFile(wide, &file);
-    FuzzCheck(file.faultLine == 0, "the UTF-16 form of any text is whole");
     FuzzCheck(file.text == std::string(data, size), "the UTF-16 form reads as the same characters");
-    RegistryKey narrow, version5;
+    RegistryTreeKey narrow, version5;
     size_t bad = ParseRegistryText(data, size, &narrow);
     FuzzCheck(ParseRegistryText(file.text.data(), file.text.size(), &version5, true) == bad,
               "both forms take the same header");
@@ -158,7 +158,7 @@ void CheckVersion5Form(const char *data, size_t size)
 /* The tree the file should hold after the store saved into it. */
 std::string WithSettings(const DecodedRegistryFile &file)
 {
-    RegistryKey root;
+    RegistryTreeKey root;
     ParseRegistryText(file.text.data(), file.text.size(), &root, file.form == REGISTRY_FILE_UTF16);
     struct {
         std::string path;
@@ -170,7 +170,7 @@ std::string WithSettings(const DecodedRegistryFile &file)
     };
     for (const auto &setting : settings) {
         bool created = false;
-        RegistryKey *key = CreateKeyPath(&root, setting.path, &created);
+        RegistryTreeKey *key = CreateKeyPath(&root, setting.path, &created);
         RegistryValue *value = FindValue(key, "");
         if (!value) {
             key->values.push_back(RegistryValue());
@@ -187,7 +187,7 @@ std::string TreeOf(const std::string &bytes)
 {
     DecodedRegistryFile file;
     DecodeRegistryFile(bytes, &file);
-    RegistryKey root;
+    RegistryTreeKey root;
     ParseRegistryText(file.text.data(), file.text.size(), &root, file.form == REGISTRY_FILE_UTF16);
     return WriteRegistryText(root);
 }

@@ -1,27 +1,21 @@
-/* The registry editor's text: its import rules for reading, in both of its
- * forms, and its export layout for writing, so that a file can go back and
- * forth between the editor and the program. The rules were taken from what
- * the platform's editor does with each kind of line (the conformance table
- * of tests/conformance holds them, row by row). */
-#include "registry/editor_text.h"
+/* The registry editor's import rules, in both of its forms. They were taken
+ * from what the platform's editor does with each kind of line (the
+ * conformance table of tests/conformance holds them, row by row). */
+#include "registry/import_rules.h"
 
 #include <stdio.h>
 #include <string.h>
 
 #include "base/base.h"
+#include "registry/export_layout.h"
 #include "registry/file_encoding.h"
 
 namespace {
 
-const char kHeader[] = "REGEDIT4";
-const char kVersion5Header[] = "Windows Registry Editor Version 5.00";
 const char kRoot[] = "HKEY_CURRENT_USER";
 /* The roots a key line may name; only the first is this file's. */
 const char *const kRoots[] = { kRoot,         "HKEY_LOCAL_MACHINE",  "HKEY_USERS",
                                "HKEY_CLASSES_ROOT", "HKEY_CURRENT_CONFIG", "HKEY_DYN_DATA" };
-/* The editor wraps hex lists to stay within 80 columns. */
-const size_t kHexLineWidth = 77;
-
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -50,6 +44,36 @@ bool ParseHexNumber(const char **p, const char *end, DWORD most, DWORD *number)
     return *p > start;
 }
 
+/* A number in base 16 as the editor's C library reads one (its unsigned
+ * long being 32 bits): blanks, a sign, "0x" when a digit follows (in a
+ * value's type only after a sign), the digits. A number past 32 bits is
+ * held at the largest, `overflow` set, before a '-' negates it. False, and
+ * `p` where it was, without a digit. */
+bool ParseLibraryNumber(const char **p, const char *end, bool prefixWithoutSign, DWORD *number, bool *overflow)
+{
+    const char *q = *p;
+    while (q < end && (IsBlank(*q) || *q == '\v' || *q == '\f'))
+        ++q;
+    const bool negative = q < end && *q == '-';
+    const bool sign = q < end && (*q == '-' || *q == '+');
+    q += sign;
+    if ((sign || prefixWithoutSign) && end - q >= 3 && q[0] == '0' && (q[1] == 'x' || q[1] == 'X') && HexDigit(q[2]) >= 0)
+        q += 2;
+    DWORD value = 0;
+    *overflow = false;
+    const char *digits = q;
+    for (; q < end && HexDigit(*q) >= 0; ++q) {
+        if (value > 0xFFFFFFFFu >> 4)
+            *overflow = true;
+        value = *overflow ? 0xFFFFFFFFu : value << 4 | (DWORD)HexDigit(*q);
+    }
+    if (q == digits)
+        return false;
+    *number = negative ? 0u - value : value;
+    *p = q;
+    return true;
+}
+
 /* Whether only blanks, then the end or a ';' comment, are left. */
 bool EndsHere(const char *p, const char *end)
 {
@@ -57,12 +81,12 @@ bool EndsHere(const char *p, const char *end)
     return p == end || *p == ';';
 }
 
-enum QuotedText { QUOTED_OK, QUOTED_DROPPED, QUOTED_FATAL };
+enum QuotedText { QUOTED_OK, QUOTED_DROPPED, QUOTED_ESCAPED_NUL, QUOTED_OPEN_BACKSLASH };
 
 /* A quoted text from its opening quote. \\, \", \n and \r stand for the
  * character they name; a backslash before any other character is dropped.
- * No closing quote drops the text; \0, or a backslash that ends the line,
- * is fatal: in a value's data it ends the import. */
+ * No closing quote drops the text; so do \0 and a backslash that ends the
+ * line, which in a value's data end the editor's import. */
 QuotedText ParseQuoted(const char **p, const char *end, std::string *text)
 {
     text->clear();
@@ -78,8 +102,10 @@ QuotedText ParseQuoted(const char **p, const char *end, std::string *text)
             *p = q + 1;
             return QUOTED_OK;
         }
-        if (q + 1 == end || q[1] == '0')
-            return QUOTED_FATAL;
+        if (q + 1 == end)
+            return QUOTED_OPEN_BACKSLASH;
+        if (q[1] == '0')
+            return QUOTED_ESCAPED_NUL;
         char escaped = q[1];
         text->push_back(escaped == 'n' ? '\n' : escaped == 'r' ? '\r' : escaped);
         q += 2;
@@ -112,7 +138,8 @@ bool ParseHexList(TextCursor *cursor, const char *p, const char *end, std::strin
             continue;
         }
         DWORD byte;
-        if (!ParseHexNumber(&p, end, 0xFF, &byte))
+        bool overflow;
+        if (!ParseLibraryNumber(&p, end, true, &byte, &overflow) || byte > 0xFF)
             return false;
         bytes->push_back((char)byte);
         if (p < end && *p == ',')
@@ -143,15 +170,18 @@ void TakeTextBytes(bool wide, std::string *data)
 }
 
 /* The data after "=", with the line's trailing blanks gone: a quoted text,
- * dword:, hex: or hex(type):. */
-bool ParseData(TextCursor *cursor, const char *p, const char *end, RegistryValue *value)
+ * dword:, hex: or hex(type):. `ender` tells what in it ends the editor's
+ * import. */
+bool ParseData(TextCursor *cursor, const char *p, const char *end, RegistryValue *value, const char **ender)
 {
     value->data.clear();
     if (*p == '"') {
         value->type = REG_SZ;
         QuotedText quoted = ParseQuoted(&p, end, &value->data);
-        if (quoted == QUOTED_FATAL)
-            cursor->ended = true;
+        if (quoted == QUOTED_ESCAPED_NUL)
+            *ender = kEscapedNulEnder;
+        else if (quoted == QUOTED_OPEN_BACKSLASH)
+            *ender = kOpenBackslashEnder;
         if (quoted != QUOTED_OK || !EndsHere(p, end))
             return false;
         value->data.push_back('\0');
@@ -173,10 +203,11 @@ bool ParseData(TextCursor *cursor, const char *p, const char *end, RegistryValue
         return ParseHexList(cursor, p + 4, end, &value->data);
     }
     if (end - p >= 4 && strncmp(p, "hex(", 4) == 0) {
-        p = SkipBlanks(p + 4, end);
+        p += 4;
         value->type = 0;
-        if ((HexDigit(*p) >= 0 && !ParseHexNumber(&p, end, 0xFFFFFFFF, &value->type)) || end - p < 2 ||
-            strncmp(p, "):", 2) != 0)
+        bool overflow = false;
+        ParseLibraryNumber(&p, end, false, &value->type, &overflow);
+        if (overflow || end - p < 2 || strncmp(p, "):", 2) != 0)
             return false;
         if (!ParseHexList(cursor, p + 2, end, &value->data))
             return false;
@@ -189,7 +220,8 @@ bool ParseData(TextCursor *cursor, const char *p, const char *end, RegistryValue
 
 /* One value line, `@=...` or `"name"=...`, with any continuation lines;
  * `=-` deletes the value, which `remove` tells. */
-bool ParseValueLine(TextCursor *cursor, const char *p, const char *end, RegistryValue *value, bool *remove)
+bool ParseValueLine(TextCursor *cursor, const char *p, const char *end, RegistryValue *value, bool *remove,
+                    const char **ender)
 {
     if (*p == '@') {
         value->name.clear();
@@ -206,36 +238,7 @@ bool ParseValueLine(TextCursor *cursor, const char *p, const char *end, Registry
     *remove = p < end && *p == '-';
     if (*remove)
         return EndsHere(p + 1, end);
-    return p < end && ParseData(cursor, p, end, value);
-}
-
-void AppendQuoted(std::string *out, const std::string &text, size_t length, bool escapeLineBreaks)
-{
-    out->push_back('"');
-    for (size_t i = 0; i < length; ++i) {
-        char c = text[i];
-        if (escapeLineBreaks && (c == '\n' || c == '\r')) {
-            *out += c == '\n' ? "\\n" : "\\r";
-            continue;
-        }
-        if (c == '\\' || c == '"')
-            out->push_back('\\');
-        out->push_back(c);
-    }
-    out->push_back('"');
-}
-
-/* Whether the value is one text: a REG_SZ with one NUL, at its end. The
- * editor writes such a value quoted, in its REGEDIT4 form only when it
- * holds no line break, which could not stand between quotes there. */
-bool IsOneText(const RegistryValue &value)
-{
-    return value.type == REG_SZ && !value.data.empty() && value.data.find('\0') == value.data.size() - 1;
-}
-
-bool IsQuotableText(const RegistryValue &value, bool escapeLineBreaks)
-{
-    return IsOneText(value) && (escapeLineBreaks || value.data.find_first_of("\r\n") == std::string::npos);
+    return p < end && ParseData(cursor, p, end, value, ender);
 }
 
 /* Whether the next line that is not blank starts with '['. */
@@ -303,82 +306,15 @@ void TakeKeyPath(const char *p, const char *end, std::string *scratch, const cha
 
 } // namespace
 
-
-void AppendValueLine(std::string *out, const RegistryValue &value, const char *lineEnd, bool escapeLineBreaks)
-{
-    size_t start = out->size();
-    if (value.name.empty())
-        out->push_back('@');
-    else
-        AppendQuoted(out, value.name, value.name.size(), escapeLineBreaks);
-    out->push_back('=');
-    char number[32];
-    if (IsQuotableText(value, escapeLineBreaks)) {
-        AppendQuoted(out, value.data, value.data.size() - 1, escapeLineBreaks);
-    } else if (value.type == REG_DWORD && value.data.size() == 4) {
-        const unsigned char *bytes = (const unsigned char *)value.data.data();
-        snprintf(number, sizeof number, "dword:%08x",
-                 (unsigned)(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | (DWORD)bytes[3] << 24));
-        *out += number;
-    } else {
-        if (value.type == REG_BINARY)
-            *out += "hex:";
-        else {
-            snprintf(number, sizeof number, "hex(%x):", (unsigned)value.type);
-            *out += number;
-        }
-        for (size_t i = 0; i < value.data.size(); ++i) {
-            if (i > 0) {
-                out->push_back(',');
-                if (out->size() - start + 3 > kHexLineWidth) {
-                    *out += '\\';
-                    *out += lineEnd;
-                    *out += "  ";
-                    start = out->size() - 2;
-                }
-            }
-            snprintf(number, sizeof number, "%02x", (unsigned char)value.data[i]);
-            *out += number;
-        }
-    }
-    *out += lineEnd;
-}
-
-namespace {
-
-void AppendKey(std::string *out, std::string *path, const RegistryKey &key, bool isRoot)
-{
-    if (!isRoot || !key.values.empty()) {
-        *out += '[';
-        *out += *path;
-        *out += "]\n";
-        for (const RegistryValue &value : key.values) {
-            if (value.name.empty())
-                AppendValueLine(out, value, "\n", false);
-        }
-        for (const RegistryValue &value : key.values) {
-            if (!value.name.empty())
-                AppendValueLine(out, value, "\n", false);
-        }
-        out->push_back('\n');
-    }
-    size_t pathLength = path->size();
-    for (const auto &child : key.children) {
-        path->push_back('\\');
-        *path += child->name;
-        AppendKey(out, path, *child, false);
-        path->resize(pathLength);
-    }
-}
-
-} // namespace
-
+const char kEscapedNulEnder[] = "an escaped \\0 in quoted data, at which the 64-bit registry editor stops";
+const char kOpenBackslashEnder[] = "quoted data that ends in a backslash, at which the 64-bit registry editor stops";
+const char kRootDeletionEnder[] = "a deletion of a whole or an unknown root, at which the registry editor stops";
 
 void ParseValueLines(TextCursor *cursor, bool underKey, RegistryKey *key, ValueLineSeen seen, void *context)
 {
     const char *begin, *end;
     RegistryValue value;
-    while (!cursor->ended) {
+    for (;;) {
         uint64_t lineStart = cursor->base + cursor->pos;
         if (StartsKeyLine(cursor) || !NextLine(cursor, &begin, &end))
             break;
@@ -393,9 +329,11 @@ void ParseValueLines(TextCursor *cursor, bool underKey, RegistryKey *key, ValueL
         if (!key && !seen && !memchr(begin, '\\', (size_t)(end - begin)))
             continue;
         bool remove = false;
-        if (!ParseValueLine(cursor, begin, end, &value, &remove) || !underKey) {
-            if (cursor->ended)
-                cursor->endedAt = lineStart;
+        const char *ender = NULL;
+        if (!ParseValueLine(cursor, begin, end, &value, &remove, &ender) || !underKey) {
+            /* The editor stops here; its key stays as it was, without the value. */
+            if (ender)
+                NoteImportEnder(cursor, lineStart, ender);
             continue;
         }
         if (seen)
@@ -444,29 +382,6 @@ bool IsRegistryHeader(const char *begin, const char *end)
 {
     begin = SkipBlanks(begin, end);
     const size_t length = (size_t)(end - begin);
-    return (length == sizeof kHeader - 1 && memcmp(begin, kHeader, length) == 0) ||
-           (length == sizeof kVersion5Header - 1 && memcmp(begin, kVersion5Header, length) == 0);
-}
-
-size_t ParseRegistryText(const char *text, size_t length, RegistryKey *root, bool wide)
-{
-    TextCursor cursor = TextInMemory(text, TextLength(text, length), 0);
-    cursor.wide = wide;
-    return ReadRegistryLines(&cursor, true, [root](const char *path, size_t pathLength, uint64_t, bool remove) {
-        bool created = false;
-        if (!remove)
-            return CreateKeyPath(root, std::string(path, pathLength), &created);
-        /* The values after a deleted key go nowhere. */
-        RemoveKeyPath(root, std::string(path, pathLength));
-        return (RegistryKey *)NULL;
-    });
-}
-
-std::string WriteRegistryText(const RegistryKey &root)
-{
-    std::string out = kHeader;
-    out += "\n\n";
-    std::string path = kRoot;
-    AppendKey(&out, &path, root, true);
-    return out;
+    return (length == strlen(kExportHeader) && memcmp(begin, kExportHeader, length) == 0) ||
+           (length == strlen(kExportVersion5Header) && memcmp(begin, kExportVersion5Header, length) == 0);
 }

@@ -1,35 +1,15 @@
-/* The registry editor's text, in either of its forms (file_encoding.h):
- * read as the editor imports it, written as it exports it, so that a file
- * can go back and forth between the editor and the program. */
-#ifndef TOVRIK_HOST_SRC_REGISTRY_EDITOR_TEXT_H
-#define TOVRIK_HOST_SRC_REGISTRY_EDITOR_TEXT_H
+/* The registry editor's import rules, for its text in either of its forms
+ * (file_encoding.h): a file is read as the editor would import it, line by
+ * line, by readers that each walk the text their own way. */
+#ifndef TOVRIK_HOST_SRC_REGISTRY_IMPORT_RULES_H
+#define TOVRIK_HOST_SRC_REGISTRY_IMPORT_RULES_H
 
 #include <stdint.h>
 
 #include <string>
 
-#include "registry/key_tree.h"
+#include "registry/key_values.h"
 #include "registry/text_window.h"
-
-/* Reads the text into `root` as the editor imports it: missing levels are
- * created, a repeated key adds to the first, a later value replaces an
- * earlier one, "[-...]" and "=-" delete a key (with all below it) and a
- * value, and a line the editor cannot read is passed over. `wide` tells the
- * text of a UTF-16 file. Returns 1 when the first line is no header the
- * editor takes, and nothing is read; else 0. */
-size_t ParseRegistryText(const char *text, size_t length, RegistryKey *root, bool wide = false);
-
-/* The text of the whole tree, keys depth-first, siblings by upper-cased
- * name, as the editor exports it in its REGEDIT4 form. */
-std::string WriteRegistryText(const RegistryKey &root);
-
-/* Appends a value's line (or lines, for a long hex list) as the editor
- * exports it, each ended with `lineEnd`. With `escapeLineBreaks`, as in the
- * later form, a text with line breaks is quoted with \n and \r in them;
- * else it is written as hex(1). */
-void AppendValueLine(std::string *out, const RegistryValue &value, const char *lineEnd, bool escapeLineBreaks);
-
-/* ---- The line rules, for readers that walk the text their own way ---- */
 
 /* Whether the line is a header the editor takes first: after blanks,
  * exactly REGEDIT4 or the later form's "Windows Registry Editor Version
@@ -47,6 +27,11 @@ typedef void (*ValueLineSeen)(const RegistryValue &value, bool remove, uint64_t 
 void ParseValueLines(TextCursor *cursor, bool underKey, RegistryKey *key, ValueLineSeen seen = NULL,
                      void *context = NULL);
 
+/* What the enders hold, as TextCursor::enderSeen is told it. */
+extern const char kEscapedNulEnder[];
+extern const char kOpenBackslashEnder[];
+extern const char kRootDeletionEnder[];
+
 /* What a line that starts with '[' does. */
 enum KeyLine {
     KEY_LINE_IGNORED,     /* no ']', or a blank after '[': the key before stays */
@@ -54,7 +39,8 @@ enum KeyLine {
     KEY_LINE_DELETES,     /* "[-HKEY_CURRENT_USER\...]": the key and all below it */
     KEY_LINE_CLOSES,      /* another root, a path that names no key, or a
                              deletion of nothing: values after it go nowhere */
-    KEY_LINE_ENDS_IMPORT, /* a deletion of a whole root or of an unknown one */
+    KEY_LINE_ENDS_IMPORT, /* a deletion of a whole root or of an unknown one:
+                             the editor stops; read on as one that closes */
 };
 
 /* The kind of the key line and, for one that opens or deletes a key of
@@ -68,7 +54,9 @@ KeyLine ParseKeyLine(const char *begin, const char *end, std::string *scratch, c
  * from a key line. `section(path, length, line, remove)` is told of each
  * key line that opens or deletes a key, with where that line starts, and
  * gives the key its values go in, or NULL to read them without keeping
- * them. Returns 1 when the header is not one the editor takes, and reads
+ * them. A line at which the editor would stop importing is read as one it
+ * cannot read, told to the cursor (TextCursor::enderSeen), and reading goes
+ * on. Returns 1 when the header is not one the editor takes, and reads
  * nothing; else 0. */
 template <typename OnSection>
 size_t ReadRegistryLines(TextCursor *cursor, bool header, OnSection section, ValueLineSeen seen = NULL,
@@ -82,10 +70,10 @@ size_t ReadRegistryLines(TextCursor *cursor, bool header, OnSection section, Val
     size_t pathLength = 0;
     bool underKey = false;
     RegistryKey *key = NULL;
-    while (!cursor->stop && !cursor->ended) {
+    while (!cursor->stop) {
         ParseValueLines(cursor, underKey, key, seen, context);
         uint64_t line = cursor->base + cursor->pos;
-        if (cursor->stop || cursor->ended || !NextLine(cursor, &begin, &end))
+        if (cursor->stop || !NextLine(cursor, &begin, &end))
             break;
         switch (ParseKeyLine(begin, end, &scratch, &path, &pathLength)) {
         case KEY_LINE_IGNORED:
@@ -99,17 +87,18 @@ size_t ReadRegistryLines(TextCursor *cursor, bool header, OnSection section, Val
             underKey = false;
             key = NULL;
             break;
-        case KEY_LINE_CLOSES:
+        case KEY_LINE_ENDS_IMPORT:
+            NoteImportEnder(cursor, line, kRootDeletionEnder);
             underKey = false;
             key = NULL;
             break;
-        case KEY_LINE_ENDS_IMPORT:
-            cursor->ended = true;
-            cursor->endedAt = line;
+        case KEY_LINE_CLOSES:
+            underKey = false;
+            key = NULL;
             break;
         }
     }
     return 0;
 }
 
-#endif /* TOVRIK_HOST_SRC_REGISTRY_EDITOR_TEXT_H */
+#endif /* TOVRIK_HOST_SRC_REGISTRY_IMPORT_RULES_H */
