@@ -136,7 +136,10 @@ gboolean OnFieldPressed(GtkWidget *field, GdkEventButton *, gpointer)
             int page = -1;
             int index = IndexOf((GtkWidget *)data, &page);
             if (index >= 0 && page == g_window.calls->currentPage(Sheet()))
-                g_window.calls->focusControl(Sheet(), index, gtk_editable_get_position(GTK_EDITABLE(data)));
+            {
+                int at = gtk_editable_get_position(GTK_EDITABLE(data));
+                g_window.calls->selectText(Sheet(), index, at, at);
+            }
             Sync();
             return G_SOURCE_REMOVE;
         },
@@ -155,7 +158,7 @@ void OnFieldInsert(GtkEditable *field, gchar *text, gint length, gint *position,
     int index = IndexOf(GTK_WIDGET(field), &page);
     std::string typed(text, length < 0 ? strlen(text) : (size_t)length);
     if (index >= 0 && page == g_window.calls->currentPage(Sheet()) &&
-        g_window.calls->focusControl(Sheet(), index, *position) && !g_window.calls->typeText(Sheet(), typed.c_str()))
+        g_window.calls->selectText(Sheet(), index, *position, *position) && !g_window.calls->typeText(Sheet(), typed.c_str()))
         gtk_widget_error_bell(GTK_WIDGET(field));
     SyncSoon();
 }
@@ -170,22 +173,22 @@ GtkWidget *MakeControl(const HostSheetWindowControl &control)
 {
     GtkWidget *widget = nullptr;
     switch (control.kind) {
-    case HOST_SHEET_WINDOW_EDIT:
+    case HOST_SHEET_CONTROL_EDIT:
         widget = gtk_entry_new();
         gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);
         g_signal_connect(widget, "button-press-event", G_CALLBACK(OnFieldPressed), nullptr);
         g_signal_connect(widget, "insert-text", G_CALLBACK(OnFieldInsert), nullptr);
         g_signal_connect(widget, "delete-text", G_CALLBACK(OnFieldDelete), nullptr);
         break;
-    case HOST_SHEET_WINDOW_GROUP_BOX:
+    case HOST_SHEET_CONTROL_GROUP_BOX:
         widget = gtk_frame_new(nullptr);
         gtk_frame_set_label_widget(GTK_FRAME(widget), gtk_label_new(nullptr));
         break;
-    case HOST_SHEET_WINDOW_FRAME:
+    case HOST_SHEET_CONTROL_FRAME:
         widget = gtk_drawing_area_new();
         g_signal_connect(widget, "draw", G_CALLBACK(DrawFrame), nullptr);
         break;
-    case HOST_SHEET_WINDOW_BUTTON:
+    case HOST_SHEET_CONTROL_BUTTON:
         widget = gtk_button_new_with_label("");
         gtk_widget_set_can_focus(widget, FALSE);
         break;
@@ -218,7 +221,7 @@ void BuildPage(int page)
     for (int i = 0; i < count; ++i) {
         HostSheetWindowControl control;
         if (!g_window.calls->control(Sheet(), page, i, &control))
-            control = HostSheetWindowControl{ HOST_SHEET_WINDOW_OTHER, 0, 0, 0, 0, 0, 0, 0, 0, "" };
+            control = HostSheetWindowControl{ HOST_SHEET_CONTROL_OTHER, 0, 0, 0, 0, 0, 0, 0, 0, "" };
         GtkWidget *widget = MakeControl(control);
         gtk_layout_put(GTK_LAYOUT(widgets.area), widget, control.x, control.y);
         widgets.controls.push_back(widget);
@@ -230,16 +233,16 @@ void BuildPage(int page)
 void SyncControl(GtkWidget *widget, int kind, const HostSheetWindowControl &control)
 {
     switch (kind) {
-    case HOST_SHEET_WINDOW_EDIT:
+    case HOST_SHEET_CONTROL_EDIT:
         if (g_strcmp0(gtk_entry_get_text(GTK_ENTRY(widget)), control.text) != 0)
             gtk_entry_set_text(GTK_ENTRY(widget), control.text);
         break;
-    case HOST_SHEET_WINDOW_GROUP_BOX:
+    case HOST_SHEET_CONTROL_GROUP_BOX:
         SetLabelText(GTK_LABEL(gtk_frame_get_label_widget(GTK_FRAME(widget))), control);
         break;
-    case HOST_SHEET_WINDOW_FRAME:
+    case HOST_SHEET_CONTROL_FRAME:
         break;
-    case HOST_SHEET_WINDOW_BUTTON:
+    case HOST_SHEET_CONTROL_BUTTON:
         if (control.ampersandMarksKey) {
             gtk_button_set_use_underline(GTK_BUTTON(widget), TRUE);
             gtk_button_set_label(GTK_BUTTON(widget), MnemonicText(control.text).c_str());
@@ -292,10 +295,7 @@ void Sync(void)
         GtkWidget *widget = page->controls[focus.control];
         if (GTK_IS_ENTRY(widget)) {
             gtk_entry_grab_focus_without_selecting(GTK_ENTRY(widget));
-            if (focus.allSelected)
-                gtk_editable_select_region(GTK_EDITABLE(widget), 0, -1);
-            else
-                gtk_editable_set_position(GTK_EDITABLE(widget), focus.caret);
+            gtk_editable_select_region(GTK_EDITABLE(widget), focus.anchor, focus.caret);
         } else {
             gtk_widget_grab_focus(widget);
         }
@@ -576,7 +576,7 @@ void Run(const HostSheetWindowCalls *calls)
     g_window = SheetWindow();
 }
 
-const HostSheetWindowModule kModule = { HOST_SHEET_WINDOW_VERSION, Open, Run };
+const HostSheetWindowModule kModule = { sizeof(HostSheetWindowModule), Open, Run };
 
 } // namespace
 

@@ -97,9 +97,10 @@ void MarkUsedRows(const Layout &layout, const HostWindow *control, std::vector<b
 {
     int top = PageRow(control->y);
     std::vector<int> rows;
-    if (HostIsGroupBox(control)) {
+    HostSheetControlKind kind = HostSheetKindOf(control);
+    if (kind == HOST_SHEET_CONTROL_GROUP_BOX) {
         rows = { top, std::max(top + 1, PageRow(control->y + control->height) - 1) };
-    } else if (HostIsEditField(control) || HostIsFrame(control)) {
+    } else if (kind == HOST_SHEET_CONTROL_EDIT || kind == HOST_SHEET_CONTROL_FRAME) {
         rows = { top };
     } else {
         for (size_t i = 0; i < ShownLines(layout, control).size(); ++i)
@@ -241,9 +242,14 @@ void DrawEditField(const HostSheet *sheet, const HostWindow *field, int row, int
     size_t scroll = caret >= (size_t)width ? caret - (size_t)width + 1 : 0;
     std::string shown = field->text.substr(std::min(scroll, field->text.size()));
     shown.resize((size_t)width, ' ');
-    attr_t attributes = focused ? (sheet->allSelected ? A_REVERSE | A_BOLD : A_REVERSE) : A_UNDERLINE;
-    Put(row, column, shown, width, attributes);
+    Put(row, column, shown, width, focused ? A_REVERSE : A_UNDERLINE);
     if (focused) {
+        /* The selection stands out of the field as the field of the page. */
+        size_t start = std::max(std::min(sheet->anchor, sheet->caret), scroll);
+        size_t end = std::min(std::max(sheet->anchor, sheet->caret), field->text.size());
+        if (start < end)
+            Put(row, column + (int)(start - scroll), field->text.substr(start, end - start),
+                width - (int)(start - scroll), A_NORMAL | A_BOLD);
         *caretRow = row;
         *caretColumn = column + (int)(caret - scroll);
     }
@@ -257,19 +263,32 @@ void DrawControl(const HostSheet *sheet, const Layout &layout, const HostWindow 
     int pageRow = PageRow(control->y);
     int row = layout.ScreenRow(pageRow), column = layout.Column(control->x);
     int columns = layout.Columns(control->x, control->width);
-    if (HostIsEditField(control)) {
+    switch (HostSheetKindOf(control)) {
+    case HOST_SHEET_CONTROL_EDIT:
         DrawEditField(sheet, control, row, column, columns, caretRow, caretColumn);
-    } else if (HostIsGroupBox(control)) {
+        break;
+    case HOST_SHEET_CONTROL_GROUP_BOX: {
         int bottom = layout.ScreenRow(std::max(pageRow + 1, PageRow(control->y + control->height) - 1));
         DrawBox(row, column, bottom - row + 1, columns, control->text);
-    } else if (HostIsFrame(control)) {
+        break;
+    }
+    case HOST_SHEET_CONTROL_FRAME:
         for (int i = 0; i < columns && column + i < COLS; ++i)
             mvaddch(row, column + i, ACS_HLINE); /* a frame that thin is a line */
-    } else {
+        break;
+    default: {
         std::vector<std::string> lines = ShownLines(layout, control);
         for (size_t i = 0; i < lines.size(); ++i)
             Put(layout.ScreenRow(pageRow + (int)i), column, lines[i], columns);
+        break;
     }
+    }
+}
+
+bool FocusedButton(const HostSheet *sheet)
+{
+    HostWindow *focus = HostLookupWindow(sheet->focus);
+    return focus && focus->parent == sheet->window;
 }
 
 void DrawSheet(const HostSheet *sheet)
@@ -301,16 +320,20 @@ void DrawSheet(const HostSheet *sheet)
         buttonsRow = std::min(buttonsRow, layout.ScreenRow(PageRow(page->height)) + 1);
     }
 
-    struct {
-        int id;
-        const char *label;
-    } const buttons[] = { { IDOK, "[  OK  ]" }, { IDCANCEL, "[ Cancel ]" }, { HOST_SHEET_APPLY_ID, "[ Apply ]" } };
     int right = COLS - 1;
-    for (int i = 2; i >= 0; --i) {
-        HostWindow *button = HostFindDialogItem(sheet->window, buttons[i].id);
-        right -= lstrlenA(buttons[i].label) + 1;
-        attr_t attributes = !button || !button->enabled ? A_DIM : (buttons[i].id == IDOK ? A_BOLD : A_NORMAL);
-        Put(buttonsRow, right, buttons[i].label, COLS, attributes);
+    for (int i = HostSheetButtonCount() - 1; i >= 0; --i) {
+        HostWindow *button = HostFindDialogItem(sheet->window, HostSheetButtonId(i));
+        if (!button)
+            continue;
+        std::string label = "[ " + HostSheetButtonWords(button) + " ]";
+        right -= (int)label.size() + 1;
+        bool focused = sheet->focus == button->handle;
+        attr_t attributes = !button->enabled ? A_DIM
+                            : focused        ? A_REVERSE | A_BOLD
+                            : button->id == IDOK && !FocusedButton(sheet) ? A_BOLD : A_NORMAL;
+        Put(buttonsRow, right, label, COLS, attributes);
+        if (focused)
+            caretRow = -1; /* the focus shows as the button's colours */
     }
     size_t pages = sheet->pages.size();
     std::string pageKeys = pages == 1 ? "F1" : "F1" + std::string(pages == 2 ? "/" : "-") + "F" + std::to_string(pages);
@@ -388,9 +411,7 @@ void RestoreCharacterLocale(void)
     g_previousCharacterLocale.clear();
 }
 
-} // namespace
-
-bool HostOpenSheetTerminal(std::string *why)
+bool OpenTerminal(std::string *why)
 {
     if (!isatty(STDIN_FILENO)) {
         *why = "standard input is not a terminal";
@@ -436,7 +457,7 @@ bool HostOpenSheetTerminal(std::string *why)
     return true;
 }
 
-void HostRunSheetTerminal(HostSheet *sheet)
+void RunTerminal(HostSheet *sheet)
 {
     while (sheet->state == HOST_SHEET_OPEN) {
         DrawSheet(sheet);
@@ -456,7 +477,7 @@ void HostRunSheetTerminal(HostSheet *sheet)
     }
 }
 
-void HostCloseSheetTerminal(void)
+void CloseTerminal(void)
 {
     if (!g_screen)
         return;
@@ -470,3 +491,7 @@ void HostCloseSheetTerminal(void)
         fclose(g_terminalOut);
     g_terminalOut = nullptr;
 }
+
+} // namespace
+
+const HostSheetWay kHostSheetTerminalWay = { "terminal", OpenTerminal, RunTerminal, CloseTerminal };

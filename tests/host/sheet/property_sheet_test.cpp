@@ -319,10 +319,11 @@ TEST_F(PropertySheetTest, TypingKeepsToTheLimitTheProgramSet)
         EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_DELETE));
         EXPECT_EQ("23456", ItemText(page, IDC_SCREEN_NAME));
 
-        // Control characters are left out of typed text; 0 lifts the limit.
+        // Text is taken as a paste: its first line, a tab and all, as the
+        // platform's single-line field takes it; 0 lifts the limit.
         SendDlgItemMessageA(page, IDC_SCREEN_NAME, EM_LIMITTEXT, 0, 0);
         EXPECT_EQ(3, HostSheetTypeText(sheet, name, "a\tb\nc"));
-        EXPECT_EQ("abc", ItemText(page, IDC_SCREEN_NAME));
+        EXPECT_EQ("a\tb", ItemText(page, IDC_SCREEN_NAME));
         HostSheetControl info;
         HostSheetGetControl(name, &info);
         EXPECT_EQ(0x7FFFFFFE, info.textLimit);
@@ -345,8 +346,8 @@ TEST_F(PropertySheetTest, EditingKeysWorkAsInAnEditField)
         { "typing replaces the selection", { 'x', 'y' }, "xy", 2 },
         { "Backspace clears the selection", { HOST_SHEET_KEY_BACKSPACE }, "", 0 },
         { "Delete clears the selection", { HOST_SHEET_KEY_DELETE }, "", 0 },
-        { "Left goes to the start", { HOST_SHEET_KEY_LEFT, 'x' }, "xabc", 1 },
-        { "Right goes to the end", { HOST_SHEET_KEY_RIGHT, 'x' }, "abcx", 4 },
+        { "Left steps back from the caret", { HOST_SHEET_KEY_LEFT, 'x' }, "abxc", 3 },
+        { "Right stays at the end", { HOST_SHEET_KEY_RIGHT, 'x' }, "abcx", 4 },
         { "Home then Delete", { HOST_SHEET_KEY_HOME, HOST_SHEET_KEY_DELETE }, "bc", 0 },
         { "End then Backspace", { HOST_SHEET_KEY_END, HOST_SHEET_KEY_BACKSPACE }, "ab", 2 },
         { "in the middle", { HOST_SHEET_KEY_HOME, HOST_SHEET_KEY_RIGHT, 'x', HOST_SHEET_KEY_RIGHT,
@@ -381,26 +382,33 @@ TEST_F(PropertySheetTest, TabFollowsTheTemplateOrderAndPagesSwitchByKey)
         HostSheetControl info;
         ASSERT_TRUE(HostSheetGetControl(HostSheetFocus(sheet), &info));
         EXPECT_EQ(IDC_KEYWORD, info.id);
-        EXPECT_TRUE(info.allSelected);
-        EXPECT_EQ((std::vector<int>{ IDC_KEYWORD, IDC_SCREEN_NAME, IDC_CLIENT_PATH }), TabOrder(sheet));
+        EXPECT_TRUE(WholeTextSelected(sheet));
+        // The page's fields, then the buttons that are enabled (Apply is
+        // not yet), then the tabs.
+        EXPECT_EQ((std::vector<int>{ IDC_KEYWORD, IDC_SCREEN_NAME, IDC_CLIENT_PATH, IDOK, IDCANCEL }), TabOrder(sheet));
 
-        // After the last field, the tabs: Left and Right change the page
-        // there, and the focus stays on them.
+        // On the tabs, Left and Right change the page and the focus stays
+        // on them.
         EXPECT_EQ((HWND)NULL, HostSheetFocus(sheet));
         EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_RIGHT));
         EXPECT_EQ(1, HostSheetCurrentPage(sheet));
         EXPECT_EQ((HWND)NULL, HostSheetFocus(sheet));
         EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_LEFT));
         EXPECT_EQ(0, HostSheetCurrentPage(sheet));
-        HostSheetPressKey(sheet, HOST_SHEET_KEY_BACKTAB);
-        HostSheetGetControl(HostSheetFocus(sheet), &info);
-        EXPECT_EQ(IDC_CLIENT_PATH, info.id);
+        for (int id : { IDCANCEL, IDOK, IDC_CLIENT_PATH }) {
+            HostSheetPressKey(sheet, HOST_SHEET_KEY_BACKTAB);
+            HostSheetGetControl(HostSheetFocus(sheet), &info);
+            EXPECT_EQ(id, info.id);
+        }
 
         EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_NEXT_PAGE));
         EXPECT_EQ(1, HostSheetCurrentPage(sheet));
-        // Nothing on the information page takes the focus.
+        // Nothing on the information page takes the focus: Tab goes from
+        // the tabs to the buttons, where a letter types nothing.
         EXPECT_EQ((HWND)NULL, HostSheetFocus(sheet));
-        EXPECT_FALSE(HostSheetPressKey(sheet, HOST_SHEET_KEY_TAB));
+        EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_TAB));
+        HostSheetGetControl(HostSheetFocus(sheet), &info);
+        EXPECT_EQ(IDOK, info.id);
         EXPECT_FALSE(HostSheetPressKey(sheet, 'x'));
         EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_NEXT_PAGE));
         EXPECT_EQ(0, HostSheetCurrentPage(sheet));
