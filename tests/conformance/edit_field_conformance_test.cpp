@@ -59,6 +59,20 @@ struct EditCase {
     std::vector<Step> steps;
     const char *expected;
     int start, end;
+    // Where Wine's control parts from the layer: its selection then.
+    const Difference *difference = nullptr;
+    int platformStart = 0, platformEnd = 0;
+};
+
+const Difference kControlAIsTheNewControls = {
+    "Ctrl+A",
+    "Wine's edit control, as the platform's older one, takes Ctrl+A for a letter it refuses; the "
+    "platform's newer controls and every desktop's fields select the whole text, as the layer does",
+};
+const Difference kNothingToUndo = {
+    "Ctrl+Z with nothing to undo",
+    "Wine's control puts the caret at the start of the text; the layer leaves the selection where it "
+    "was, as an undo that has nothing to do changes nothing",
 };
 
 void Run(EditField &field, const EditCase &row)
@@ -88,8 +102,8 @@ void Check(const std::vector<EditCase> &rows)
             int start = -1, end = -1;
             field.Selection(&start, &end);
             EXPECT_EQ(row.expected, field.Text()) << row.name;
-            EXPECT_EQ(row.start, start) << row.name;
-            EXPECT_EQ(row.end, end) << row.name;
+            EXPECT_EQ(Expect(row.start, row.platformStart, row.difference), start) << row.name;
+            EXPECT_EQ(Expect(row.end, row.platformEnd, row.difference), end) << row.name;
         });
     }
 }
@@ -129,7 +143,7 @@ TEST_F(EditFieldTable, ShiftExtendsTheSelectionFromItsAnchor)
         { "End then Shift+Home selects all", "abcdef", 0, 0, 0, { Key(EditKey::End), Shift(EditKey::Home) },
           "abcdef", 0, 6 },
         { "Shift+Left back over the anchor", "abcdef", 0, 3, 4, Times(2, Shift(L)), "abcdef", 2, 3 },
-        { "Ctrl+A", "abcdef", 0, 2, 2, { Ctrl(EditKey::SelectAll) }, "abcdef", 0, 6 },
+        { "Ctrl+A", "abcdef", 0, 2, 2, { Ctrl(EditKey::SelectAll) }, "abcdef", 0, 6, &kControlAIsTheNewControls, 2, 2 },
     });
 }
 
@@ -169,9 +183,15 @@ TEST_F(EditFieldTable, UndoPutsBackTheLastEditAndASecondRedoesIt)
         { "typing over a selection", "abcdef", 0, 1, 3, { Type("Q"), Ctrl(U) }, "abcdef", 1, 3 },
         { "Delete of a selection", "abcdef", 0, 1, 3, { Key(EditKey::Delete), Ctrl(U) }, "abcdef", 1, 3 },
         { "Backspace", "abcdef", 0, 3, 3, { Key(EditKey::Backspace), Ctrl(U) }, "abcdef", 2, 3 },
+        { "Backspaces, undone as one", "abcdef", 0, 4, 4, { Key(EditKey::Backspace), Key(EditKey::Backspace), Ctrl(U) },
+          "abcdef", 2, 4 },
+        { "Deletes, undone as one", "abcdef", 0, 1, 1, { Key(EditKey::Delete), Key(EditKey::Delete), Ctrl(U) },
+          "abcdef", 1, 3 },
+        { "typing after a move is an edit of its own", "abcdef", 0, 0, 0,
+          { Type("x"), Key(EditKey::End), Type("y"), Ctrl(U) }, "xabcdef", 7, 7 },
         { "a paste", "xyz", 0, 1, 2, { Paste("one"), Ctrl(U) }, "xyz", 1, 2 },
         { "a cut", "abcdef", 0, 1, 3, { Cut(), Ctrl(U) }, "abcdef", 1, 3 },
-        { "nothing to undo", "abc", 0, 1, 1, { Ctrl(U) }, "abc", 1, 1 },
+        { "nothing to undo", "abc", 0, 1, 1, { Ctrl(U) }, "abc", 1, 1, &kNothingToUndo, 0, 0 },
     });
 }
 
@@ -183,6 +203,8 @@ TEST_F(EditFieldTable, APasteKeepsItsFirstLineAndTheRoomLeft)
         { "a tab is kept", "xyz", 8, 1, 2, { Paste("a\tb") }, "xa\tbz", 4, 4 },
         { "cut at the room left", "xyz", 8, 1, 2, { Paste("0123456789ABC") }, "x012345z", 7, 7 },
         { "over the whole text", "old", 0, 0, -1, { Paste("new") }, "new", 3, 3 },
+        { "no room: the selection still goes", "abcd", 4, 1, 2, { Paste("xy") }, "axcd", 2, 2 },
+        { "a full field takes nothing", "abcd", 4, 2, 2, { Paste("xy") }, "abcd", 2, 2 },
     });
 }
 

@@ -16,7 +16,13 @@ public:
 
     void SetText(const std::string &text) override { SetWindowTextA(field_, text.c_str()); }
     void SetLimit(int limit) override { SendMessageA(field_, EM_LIMITTEXT, (WPARAM)limit, 0); }
-    void Select(int anchor, int caret) override { SendMessageA(field_, EM_SETSEL, (WPARAM)anchor, (LPARAM)caret); }
+    // EM_SETSEL's -1 as the anchor drops the selection: the end is asked
+    // for by the text's length.
+    void Select(int anchor, int caret) override
+    {
+        int length = GetWindowTextLengthA(field_);
+        SendMessageA(field_, EM_SETSEL, (WPARAM)(anchor < 0 ? length : anchor), (LPARAM)(caret < 0 ? length : caret));
+    }
 
     void Press(EditKey key, bool shift, bool control) override
     {
