@@ -242,10 +242,10 @@ bool HostPressSheetButton(HostSheet *sheet, int buttonId)
         return true;
     case HOST_SHEET_APPLY_ID:
         NotifyPages(sheet, PSN_APPLY, FALSE);
-        button->enabled = false;
-        /* A button that loses its enabling loses the focus to the next. */
+        /* Disabled, it can hold the focus no longer: the next stop takes it. */
         if (sheet->focus == button->handle)
             HostSheetKeyPress(sheet, HOST_SHEET_KEY_TAB);
+        button->enabled = false;
         sheet->applied = true;
         return true;
     }

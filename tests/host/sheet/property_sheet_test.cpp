@@ -375,6 +375,81 @@ TEST_F(PropertySheetTest, EditingKeysWorkAsInAnEditField)
     }
 }
 
+TEST_F(PropertySheetTest, TheMouseSelectsInAFieldOfThePageShowing)
+{
+    Show([](HWND sheet) {
+        HWND page = HostSheetPage(sheet, 0);
+        HWND keyword = ItemWindow(page, IDC_KEYWORD);
+        SetDlgItemTextA(page, IDC_KEYWORD, "foo bar-baz  qux");
+        HostSheetControl info;
+        // A double-click takes the word and the blanks after it, by the
+        // rules of Ctrl+Left and Ctrl+Right.
+        struct {
+            int at, anchor, caret;
+        } const words[] = { { 1, 0, 4 }, { 4, 4, 8 }, { 9, 8, 13 }, { 11, 8, 13 }, { 16, 13, 16 }, { 99, 13, 16 } };
+        for (const auto &word : words) {
+            EXPECT_TRUE(HostSheetSelectWord(sheet, keyword, word.at)) << word.at;
+            HostSheetGetControl(keyword, &info);
+            EXPECT_EQ(word.anchor, info.anchor) << word.at;
+            EXPECT_EQ(word.caret, info.caret) << word.at;
+        }
+        // A drag keeps its anchor, past the end too.
+        EXPECT_TRUE(HostSheetSelectText(sheet, keyword, 5, -1));
+        HostSheetGetControl(keyword, &info);
+        EXPECT_EQ(5, info.anchor);
+        EXPECT_EQ(16, info.caret);
+        char copied[8];
+        EXPECT_EQ(11, HostSheetCopy(sheet, FALSE, copied, sizeof copied)) << "its length, past the room given";
+        EXPECT_STREQ("ar-baz ", copied);
+
+        // Only a field the user could click: not a text, nor a field of a
+        // page not showing.
+        HWND text = HostSheetControlAt(page, 0);
+        ASSERT_TRUE(HostSheetGetControl(text, &info));
+        ASSERT_EQ(0, info.textLimit) << "the page's first control is a text";
+        EXPECT_FALSE(HostSheetSelectText(sheet, text, 0, 0));
+        EXPECT_EQ(keyword, HostSheetFocus(sheet));
+
+        // The program's text is not the user's edit: nothing to undo.
+        HostSheetPressKey(sheet, 'x');
+        SetDlgItemTextA(page, IDC_KEYWORD, "set");
+        EXPECT_FALSE(HostSheetPressKey(sheet, HOST_SHEET_KEY_UNDO));
+        EXPECT_EQ("set", ItemText(page, IDC_KEYWORD));
+        HostSheetSelectText(sheet, keyword, 1, 1);
+        EXPECT_EQ(-1, HostSheetCopy(sheet, TRUE, copied, sizeof copied)) << "nothing selected";
+
+        // On the tabs there is no field to paste into.
+        HostSheetPressKey(sheet, HOST_SHEET_KEY_NEXT_PAGE);
+        EXPECT_EQ(-1, HostSheetPaste(sheet, "text"));
+        EXPECT_FALSE(HostSheetSelectText(sheet, keyword, 0, 0)) << "its page is no longer showing";
+    });
+}
+
+TEST_F(PropertySheetTest, TabReachesApplyOnceAPageReportsAChange)
+{
+    Show([](HWND sheet) {
+        ASSERT_TRUE(PostMessageA(sheet, PSM_CHANGED, (WPARAM)HostSheetPage(sheet, 0), 0));
+        EXPECT_EQ((std::vector<int>{ IDC_KEYWORD, IDC_SCREEN_NAME, IDC_CLIENT_PATH, IDOK, IDCANCEL,
+                                     HOST_SHEET_APPLY_ID }),
+                  TabOrder(sheet));
+        // Enter on a focused button presses that one; Apply then gives the
+        // focus to the next stop, the tabs.
+        HostSheetPressKey(sheet, HOST_SHEET_KEY_BACKTAB);
+        EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_ENTER));
+        EXPECT_TRUE(HostSheetIsOpen(sheet));
+        EXPECT_FALSE(HostSheetButtonEnabled(sheet, HOST_SHEET_APPLY_ID));
+        EXPECT_EQ(std::vector<UINT>{ PSN_APPLY }, g_logs[0].notifications);
+        EXPECT_EQ((HWND)NULL, HostSheetFocus(sheet));
+        // Space on Cancel presses it.
+        HostSheetPressKey(sheet, HOST_SHEET_KEY_BACKTAB);
+        HostSheetControl info;
+        HostSheetGetControl(HostSheetFocus(sheet), &info);
+        ASSERT_EQ(IDCANCEL, info.id);
+        EXPECT_TRUE(HostSheetPressKey(sheet, ' '));
+        EXPECT_FALSE(HostSheetIsOpen(sheet));
+    });
+}
+
 TEST_F(PropertySheetTest, TabFollowsTheTemplateOrderAndPagesSwitchByKey)
 {
     Show([](HWND sheet) {
