@@ -757,8 +757,24 @@ int Open(char *why, size_t size)
     return FALSE;
 }
 
+/* The calls this module makes, asked for by name: a program without one
+ * is older than the module, and its sheet is not shown (it is cancelled). */
+bool HasEveryCall(const HostSheetWindowCalls *calls)
+{
+#define HAS(entry) HOST_SHEET_WINDOW_HAS(HostSheetWindowCalls, calls, entry)
+    return HAS(caption) && HAS(font) && HAS(pageArea) && HAS(pageCount) && HAS(pageCaption) && HAS(currentPage) &&
+           HAS(controlCount) && HAS(control) && HAS(buttonCount) && HAS(button) && HAS(focus) && HAS(isOpen) &&
+           HAS(icon) && HAS(pressKey) && HAS(typeText) && HAS(pressButton) && HAS(showPage) && HAS(selectText) &&
+           HAS(selectWord) && HAS(copySelection) && HAS(paste);
+#undef HAS
+}
+
 void Run(const HostSheetWindowCalls *calls)
 {
+    if (!HasEveryCall(calls)) {
+        g_printerr("tovrik: the window module is newer than the program, which lacks calls it needs\n");
+        return;
+    }
     g_window = SheetWindow();
     g_window.calls = calls;
     /* Building and showing change the notebook's page: the sheet's own. */

@@ -392,8 +392,6 @@ void DrawSheet(const HostSheet *sheet)
                             : focused        ? A_REVERSE | A_BOLD
                             : button->id == IDOK && !FocusedButton(sheet) ? A_BOLD : A_NORMAL;
         Put(buttonsRow, right, label, COLS, attributes);
-        if (focused)
-            caretRow = -1; /* the focus shows as the button's colours */
     }
     size_t pages = sheet->pages.size();
     std::string pageKeys = pages == 1 ? "F1" : "F1" + std::string(pages == 2 ? "/" : "-") + "F" + std::to_string(pages);

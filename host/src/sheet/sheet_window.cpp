@@ -244,20 +244,6 @@ int PressKey(HostSheetWindowSheet *held, int key)
     return HostSheetKeyPress(Open(held), key);
 }
 
-int TypeText(HostSheetWindowSheet *held, const char *text)
-{
-    std::string ansi;
-    if (!text || !HostAnsiFromUtf8(text, strlen(text), &ansi))
-        return FALSE;
-    HostSheet *sheet = Open(held);
-    bool typedAll = !ansi.empty();
-    for (char c : ansi) {
-        if ((unsigned char)c < 0x20 || c == 0x7F || !HostSheetKeyPress(sheet, (unsigned char)c))
-            typedAll = false;
-    }
-    return typedAll;
-}
-
 int PressButton(HostSheetWindowSheet *held, int index)
 {
     int id = HostSheetButtonId(index);
@@ -313,6 +299,20 @@ bool AnsiLeavingOut(const char *text, std::string *ansi)
         at += step;
     }
     return whole;
+}
+
+int TypeText(HostSheetWindowSheet *held, const char *text)
+{
+    std::string ansi;
+    if (!text)
+        return FALSE;
+    bool typedAll = AnsiLeavingOut(text, &ansi) && !ansi.empty();
+    HostSheet *sheet = Open(held);
+    for (char c : ansi) {
+        if ((unsigned char)c < 0x20 || c == 0x7F || !HostSheetKeyPress(sheet, (unsigned char)c))
+            typedAll = false;
+    }
+    return typedAll;
 }
 
 /* Letters the code page lacks are left out; the rest goes in. */

@@ -2,7 +2,7 @@
  * the toolkit that draws the window stays inside the module. The layer
  * loads the module, takes its table by the one exported entry, and hands it
  * the calls on the open sheet; the module acts only through those calls,
- * so the layer's form decides what every key and click does. */
+ * so the layer's model of the sheet decides what every key and click does. */
 #ifndef TOVRIK_HOST_SRC_SHEET_SHEET_WINDOW_MODULE_H
 #define TOVRIK_HOST_SRC_SHEET_SHEET_WINDOW_MODULE_H
 
@@ -97,7 +97,7 @@ typedef struct HostSheetWindowCalls {
     /* A HostSheetKey, with HOST_SHEET_KEY_SHIFT or _CONTROL added. */
     int (*pressKey)(HostSheetWindowSheet *sheet, int key);
     /* Letters typed (an input method's), over the selection. FALSE when a
-     * letter was refused: one that code page 1252 lacks (then nothing is
+     * letter was refused: one that code page 1252 lacks (left out, the rest
      * typed), or one past the field's typing limit. */
     int (*typeText)(HostSheetWindowSheet *sheet, const char *text);
     int (*pressButton)(HostSheetWindowSheet *sheet, int index);
