@@ -396,7 +396,7 @@ void Sync(void)
     }
     for (size_t i = 0; i < g_window.buttons.size(); ++i) {
         HostSheetWindowControl button;
-        if (calls->button(Sheet(), (int)i, &button))
+        if (g_window.buttons[i] && calls->button(Sheet(), (int)i, &button))
             gtk_widget_set_sensitive(g_window.buttons[i], button.enabled);
     }
     HostSheetWindowFocus focus;
@@ -411,7 +411,7 @@ void Sync(void)
         } else {
             gtk_widget_grab_focus(widget);
         }
-    } else if (focus.button >= 0 && (size_t)focus.button < g_window.buttons.size()) {
+    } else if (focus.button >= 0 && (size_t)focus.button < g_window.buttons.size() && g_window.buttons[focus.button]) {
         gtk_widget_grab_focus(g_window.buttons[focus.button]);
     } else {
         gtk_widget_grab_focus(g_window.notebook);
@@ -709,8 +709,11 @@ GtkWidget *BuildWindow(void)
     gtk_box_pack_start(GTK_BOX(column), row, FALSE, FALSE, 0);
     for (int i = 0; i < calls->buttonCount(Sheet()); ++i) {
         HostSheetWindowControl control;
-        if (!calls->button(Sheet(), i, &control))
+        /* By the sheet's index, a button it could not describe as none. */
+        if (!calls->button(Sheet(), i, &control)) {
+            g_window.buttons.push_back(nullptr);
             continue;
+        }
         GtkWidget *button = gtk_button_new_with_mnemonic(MnemonicText(control.text).c_str());
         gtk_widget_set_size_request(button, kButtonWidth, kButtonHeight);
         /* Tab reaches the buttons, and the focus shows on them; it is the
