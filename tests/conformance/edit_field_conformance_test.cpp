@@ -59,15 +59,23 @@ struct EditCase {
     std::vector<Step> steps;
     const char *expected;
     int start, end;
-    // Where Wine's control parts from the layer: its selection then.
+    // Where Wine's control parts from the layer: its selection then, and
+    // its text when that differs too.
     const Difference *difference = nullptr;
     int platformStart = 0, platformEnd = 0;
+    const char *platformText = nullptr;
 };
 
 const Difference kControlAIsTheNewControls = {
     "Ctrl+A",
     "Wine's edit control, as the platform's older one, takes Ctrl+A for a letter it refuses; the "
     "platform's newer controls and every desktop's fields select the whole text, as the layer does",
+};
+const Difference kUndoneTextComesBack = {
+    "typing after an undo, undone",
+    "Wine's control joins the typing to the undone edit, and a second undo brings back the text the "
+    "first took away in place of the typing; the layer starts a new edit after an undo, so an undo "
+    "takes away only what was typed"
 };
 const Difference kNothingToUndo = {
     "Ctrl+Z with nothing to undo",
@@ -101,7 +109,10 @@ void Check(const std::vector<EditCase> &rows)
             Run(field, row);
             int start = -1, end = -1;
             field.Selection(&start, &end);
-            EXPECT_EQ(row.expected, field.Text()) << row.name;
+            const std::string expected = row.expected;
+            EXPECT_EQ(Expect(expected, std::string(row.platformText ? row.platformText : row.expected), row.difference),
+                      field.Text())
+                << row.name;
             EXPECT_EQ(Expect(row.start, row.platformStart, row.difference), start) << row.name;
             EXPECT_EQ(Expect(row.end, row.platformEnd, row.difference), end) << row.name;
         });
@@ -189,6 +200,10 @@ TEST_F(EditFieldTable, UndoPutsBackTheLastEditAndASecondRedoesIt)
           "abcdef", 1, 3 },
         { "typing after a move is an edit of its own", "abcdef", 0, 0, 0,
           { Type("x"), Key(EditKey::End), Type("y"), Ctrl(U) }, "xabcdef", 7, 7 },
+        { "typing where the last ended joins it, the caret away and back between", "abcdef", 0, -1, -1,
+          { Type("x"), Key(L), Key(R), Type("y"), Ctrl(U) }, "abcdef", 6, 6 },
+        { "typing after an undo is an edit of its own", "abc", 0, -1, -1, { Type("x"), Ctrl(U), Type("y"), Ctrl(U) },
+          "abc", 3, 3, &kUndoneTextComesBack, 3, 4, "abcx" },
         { "a paste", "xyz", 0, 1, 2, { Paste("one"), Ctrl(U) }, "xyz", 1, 2 },
         { "a cut", "abcdef", 0, 1, 3, { Cut(), Ctrl(U) }, "abcdef", 1, 3 },
         { "nothing to undo", "abc", 0, 1, 1, { Ctrl(U) }, "abc", 1, 1, &kNothingToUndo, 0, 0 },

@@ -77,14 +77,15 @@ void ClampSelection(HostSheet *sheet, const HostWindow *field)
 }
 
 /* Replaces the selection with `text` and leaves the caret after it. An
- * edit that carries on the last one (typing on, erasing on) joins its
- * undo, as the platform's control keeps a run of typing as one. */
+ * edit that carries on where the last one ended (typing on, erasing on)
+ * joins its undo, as the platform's control keeps a run of typing as one,
+ * even after the caret went away and came back; after an undo, never. */
 void ReplaceSelection(HostSheet *sheet, HostWindow *field, const std::string &text, bool joinsLastEdit)
 {
     size_t start = SelectionStart(sheet), end = SelectionEnd(sheet);
     std::string removed = field->text.substr(start, end - start);
     HostFieldUndo &undo = sheet->undo;
-    bool carriesOn = joinsLastEdit && undo.field == field->handle;
+    bool carriesOn = joinsLastEdit && undo.open && undo.field == field->handle;
     if (carriesOn && removed.empty() && start == undo.start + undo.inserted) {
         undo.inserted += text.size(); /* typing on */
     } else if (carriesOn && text.empty() && undo.inserted == 0 && start + removed.size() == undo.start) {
@@ -93,7 +94,7 @@ void ReplaceSelection(HostSheet *sheet, HostWindow *field, const std::string &te
     } else if (carriesOn && text.empty() && undo.inserted == 0 && start == undo.start) {
         undo.removed += removed; /* Delete on */
     } else {
-        undo = HostFieldUndo{ field->handle, start, text.size(), removed };
+        undo = HostFieldUndo{ field->handle, start, text.size(), removed, joinsLastEdit };
     }
     field->text.replace(start, end - start, text);
     sheet->anchor = sheet->caret = start + text.size();
@@ -111,6 +112,7 @@ bool Undo(HostSheet *sheet, HostWindow *field)
     undo.removed = field->text.substr(undo.start, inserted);
     undo.inserted = putBack.size();
     field->text.replace(undo.start, inserted, putBack);
+    undo.open = false;
     sheet->anchor = undo.start;
     sheet->caret = undo.start + putBack.size();
     return true;

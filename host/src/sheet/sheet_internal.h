@@ -34,6 +34,7 @@ struct HostFieldUndo {
     HWND field = NULL; /* NULL: nothing to undo */
     size_t start = 0, inserted = 0;
     std::string removed;
+    bool open = false; /* typing or erasing where it ended joins it */
 };
 
 struct HostSheet {
