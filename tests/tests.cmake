@@ -18,7 +18,8 @@ file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS
 # over the platform too, with fixture_windows.cpp.
 list(APPEND test_sources
   ${CMAKE_SOURCE_DIR}/tests/conformance/fixture.cpp
-  ${CMAKE_SOURCE_DIR}/tests/conformance/fixture_host.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/conformance/fixture_host.cpp
+  ${CMAKE_SOURCE_DIR}/tests/conformance/edit_field_host.cpp)
 add_executable(tovrik_tests ${test_sources})
 target_include_directories(tovrik_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(tovrik_tests PRIVATE tovrik_product tovrik_host_control GTest::gtest GTest::gtest_main)

@@ -68,14 +68,28 @@ BOOL HostSheetIsOpen(HWND sheet);
 
 /* ---- For a driver: acting as the user ---- */
 
-/* FALSE when the key changed nothing: a character beyond the typing limit,
- * or a key with nowhere to go. */
+/* A HostSheetKey, with HOST_SHEET_KEY_SHIFT or HOST_SHEET_KEY_CONTROL
+ * added. FALSE when the key changed nothing: a character beyond the typing
+ * limit, or a key with nowhere to go. */
 BOOL HostSheetPressKey(HWND sheet, int key);
 
-/* Focuses `control` and types `text` over its whole text, as pasting would:
- * the typing limit applies, and characters below 0x20 are left out.
- * Returns how many characters were taken. */
+/* Focuses `control` and pastes `text` (code page 1252) over its whole
+ * text. Returns how many characters were taken. */
 int HostSheetTypeText(HWND sheet, HWND control, const char *text);
+
+/* The mouse in a field of the page showing: the focus there, and the
+ * selection from `anchor` to `caret` (-1: the end of the text). A click
+ * gives both the same. */
+BOOL HostSheetSelectText(HWND sheet, HWND control, int anchor, int caret);
+/* A double-click on character `at`: its word selected. */
+BOOL HostSheetSelectWord(HWND sheet, HWND control, int at);
+/* The focused field's selection into `text` (cut to `size`, always ended);
+ * `cut` removes it too. Returns its length, or -1 with nothing selected. */
+int HostSheetCopy(HWND sheet, BOOL cut, char *text, int size);
+/* Pastes `text` over the focused field's selection, as the platform's
+ * field takes a paste: its first line, cut at the room left. Returns how
+ * many characters went in, or -1 without a focused field. */
+int HostSheetPaste(HWND sheet, const char *text);
 
 BOOL HostSheetSelectPage(HWND sheet, int index);
 /* IDOK, IDCANCEL or HOST_SHEET_APPLY_ID; FALSE when the button is disabled. */

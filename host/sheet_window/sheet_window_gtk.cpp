@@ -158,37 +158,148 @@ int IndexOf(GtkWidget *widget, int *page)
     return -1;
 }
 
-/* A click in a field: GTK puts its cursor where the click landed, and the
- * sheet is told so once it has. */
-gboolean OnFieldPressed(GtkWidget *field, GdkEventButton *, gpointer)
+/* The field of the current page that `widget` is, or -1. */
+int FieldIndex(GtkWidget *widget)
 {
-    g_idle_add(
-        [](gpointer data) -> gboolean {
-            if (!g_window.calls || !g_window.calls->isOpen(Sheet()))
-                return G_SOURCE_REMOVE;
-            int page = -1;
-            int index = IndexOf((GtkWidget *)data, &page);
-            if (index >= 0 && page == g_window.calls->currentPage(Sheet()))
-                g_window.calls->focusControl(Sheet(), index, gtk_editable_get_position(GTK_EDITABLE(data)));
-            Sync();
-            return G_SOURCE_REMOVE;
-        },
-        field);
-    return FALSE;
+    int page = -1;
+    int index = IndexOf(widget, &page);
+    return index >= 0 && page == g_window.calls->currentPage(Sheet()) ? index : -1;
 }
 
-/* Text dropped or pasted with the mouse is typed where it lands, by the
- * sheet's rules; the field never edits itself. */
+/* The character of the field's text nearest to `rootX` across the screen. */
+int CharacterAt(GtkWidget *field, double rootX)
+{
+    int originX = 0, originY = 0;
+    gdk_window_get_origin(gtk_widget_get_window(field), &originX, &originY);
+    GtkAllocation allocation;
+    gtk_widget_get_allocation(field, &allocation);
+    int layoutX = 0, layoutY = 0;
+    gtk_entry_get_layout_offsets(GTK_ENTRY(field), &layoutX, &layoutY);
+    double x = rootX - originX - allocation.x - layoutX;
+    PangoLayout *layout = gtk_entry_get_layout(GTK_ENTRY(field));
+    int index = 0, trailing = 0;
+    pango_layout_xy_to_index(layout, (int)(x * PANGO_SCALE), 0, &index, &trailing);
+    const char *text = gtk_entry_get_text(GTK_ENTRY(field));
+    int byte = gtk_entry_layout_index_to_text_index(GTK_ENTRY(field), index);
+    byte = std::max(0, std::min(byte, (int)strlen(text)));
+    return (int)g_utf8_pointer_to_offset(text, text + byte) + trailing;
+}
+
+void ShowFieldMenu(GtkWidget *field, const GdkEvent *event);
+
+/* Text from a clipboard (the desktop's, or the primary selection) pasted
+ * over the field's selection, by the field's rules. */
+void PasteFrom(GdkAtom selection)
+{
+    gtk_clipboard_request_text(
+        gtk_clipboard_get(selection),
+        [](GtkClipboard *, const gchar *text, gpointer) {
+            if (!g_window.calls)
+                return;
+            if (text && !g_window.calls->paste(Sheet(), text))
+                gtk_widget_error_bell(g_window.window);
+            Sync();
+        },
+        nullptr);
+}
+
+/* The selection to the desktop's clipboard; `cut` takes it out too. */
+void CopyToClipboard(int cut)
+{
+    const char *text = g_window.calls->copySelection(Sheet(), cut);
+    if (text)
+        gtk_clipboard_set_text(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD), text, -1);
+    Sync();
+}
+
+struct MiddleClick {
+    int field, at;
+};
+
+/* The mouse in a field: the sheet's model selects, GTK only shows it. A
+ * click places the caret (with Shift, extends), a double-click selects a
+ * word, a triple-click the whole text; the middle button pastes the
+ * primary selection where it lands, the right one opens the field's menu. */
+gboolean OnFieldPressed(GtkWidget *field, GdkEventButton *event, gpointer)
+{
+    int index = FieldIndex(field);
+    if (index < 0 || !g_window.calls->isOpen(Sheet()))
+        return TRUE;
+    int at = CharacterAt(field, event->x_root);
+    HostSheetWindowFocus focus;
+    g_window.calls->focus(Sheet(), &focus);
+    bool focused = focus.control == index;
+    if (event->button == GDK_BUTTON_SECONDARY && event->type == GDK_BUTTON_PRESS) {
+        if (!focused)
+            g_window.calls->selectText(Sheet(), index, at, at);
+        Sync();
+        ShowFieldMenu(field, (const GdkEvent *)event);
+        return TRUE;
+    }
+    if (event->button == GDK_BUTTON_MIDDLE && event->type == GDK_BUTTON_PRESS) {
+        /* Asked before the caret moves: the field may own the primary
+         * selection, and lose it when its own selection goes. */
+        gtk_clipboard_request_text(
+            gtk_clipboard_get(GDK_SELECTION_PRIMARY),
+            [](GtkClipboard *, const gchar *text, gpointer data) {
+                MiddleClick *click = (MiddleClick *)data;
+                if (g_window.calls && text && g_window.calls->selectText(Sheet(), click->field, click->at, click->at) &&
+                    !g_window.calls->paste(Sheet(), text))
+                    gtk_widget_error_bell(g_window.window);
+                if (g_window.calls)
+                    Sync();
+                delete click;
+            },
+            new MiddleClick{ index, at });
+        return TRUE;
+    }
+    if (event->button != GDK_BUTTON_PRIMARY)
+        return TRUE;
+    switch (event->type) {
+    case GDK_2BUTTON_PRESS:
+        g_window.calls->selectWord(Sheet(), index, at);
+        break;
+    case GDK_3BUTTON_PRESS:
+        g_window.calls->selectText(Sheet(), index, 0, -1);
+        break;
+    default:
+        bool extend = focused && (event->state & GDK_SHIFT_MASK);
+        g_window.calls->selectText(Sheet(), index, extend ? focus.anchor : at, at);
+        break;
+    }
+    Sync();
+    return TRUE;
+}
+
+/* A drag with the first button: the anchor stays where it began. */
+gboolean OnFieldDragged(GtkWidget *field, GdkEventMotion *event, gpointer)
+{
+    int index = FieldIndex(field);
+    HostSheetWindowFocus focus;
+    if (index < 0 || !(event->state & GDK_BUTTON1_MASK) || !g_window.calls->isOpen(Sheet()))
+        return FALSE;
+    g_window.calls->focus(Sheet(), &focus);
+    if (focus.control != index)
+        return TRUE;
+    int at = CharacterAt(field, event->x_root);
+    if (at != focus.caret) {
+        g_window.calls->selectText(Sheet(), index, focus.anchor, at);
+        Sync();
+    }
+    return TRUE;
+}
+
+/* Text GTK would put in by itself (a drop) is pasted where it lands, by
+ * the field's rules; the field never edits itself. */
 void OnFieldInsert(GtkEditable *field, gchar *text, gint length, gint *position, gpointer)
 {
     if (g_window.syncing)
         return;
     g_signal_stop_emission_by_name(field, "insert-text");
-    int page = -1;
-    int index = IndexOf(GTK_WIDGET(field), &page);
+    int index = FieldIndex(GTK_WIDGET(field));
     std::string typed(text, length < 0 ? strlen(text) : (size_t)length);
-    if (index >= 0 && page == g_window.calls->currentPage(Sheet()) &&
-        g_window.calls->focusControl(Sheet(), index, *position) && !g_window.calls->typeText(Sheet(), typed.c_str()))
+    if (index >= 0 && g_window.calls->selectText(Sheet(), index, *position, *position) &&
+        !g_window.calls->paste(Sheet(), typed.c_str()))
         gtk_widget_error_bell(GTK_WIDGET(field));
     SyncSoon();
 }
@@ -203,22 +314,26 @@ GtkWidget *MakeControl(const HostSheetWindowControl &control)
 {
     GtkWidget *widget = nullptr;
     switch (control.kind) {
-    case HOST_SHEET_WINDOW_EDIT:
+    case HOST_SHEET_CONTROL_EDIT:
         widget = gtk_entry_new();
         gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);
+        /* The field's menu is the sheet's, which offers nothing the field
+         * would refuse. */
+        gtk_entry_set_input_hints(GTK_ENTRY(widget), GTK_INPUT_HINT_NO_EMOJI);
         g_signal_connect(widget, "button-press-event", G_CALLBACK(OnFieldPressed), nullptr);
+        g_signal_connect(widget, "motion-notify-event", G_CALLBACK(OnFieldDragged), nullptr);
         g_signal_connect(widget, "insert-text", G_CALLBACK(OnFieldInsert), nullptr);
         g_signal_connect(widget, "delete-text", G_CALLBACK(OnFieldDelete), nullptr);
         break;
-    case HOST_SHEET_WINDOW_GROUP_BOX:
+    case HOST_SHEET_CONTROL_GROUP_BOX:
         widget = gtk_frame_new(nullptr);
         gtk_frame_set_label_widget(GTK_FRAME(widget), gtk_label_new(nullptr));
         break;
-    case HOST_SHEET_WINDOW_FRAME:
+    case HOST_SHEET_CONTROL_FRAME:
         widget = gtk_drawing_area_new();
         g_signal_connect(widget, "draw", G_CALLBACK(DrawFrame), nullptr);
         break;
-    case HOST_SHEET_WINDOW_BUTTON:
+    case HOST_SHEET_CONTROL_BUTTON:
         widget = gtk_button_new_with_label("");
         gtk_widget_set_can_focus(widget, FALSE);
         break;
@@ -322,7 +437,7 @@ void BuildPage(int page)
     for (int i = 0; i < count; ++i) {
         HostSheetWindowControl control;
         if (!g_window.calls->control(Sheet(), page, i, &control))
-            control = HostSheetWindowControl{ HOST_SHEET_WINDOW_OTHER, 0, 0, 0, 0, 0, 0, 0, 0, "" };
+            control = HostSheetWindowControl{ HOST_SHEET_CONTROL_OTHER, 0, 0, 0, 0, 0, 0, 0, 0, "" };
         FollowTextScale(&control);
         GtkWidget *widget = MakeControl(control);
         gtk_layout_put(GTK_LAYOUT(widgets.area), widget, control.x, control.y);
@@ -336,16 +451,16 @@ void BuildPage(int page)
 void SyncControl(GtkWidget *widget, int kind, const HostSheetWindowControl &control)
 {
     switch (kind) {
-    case HOST_SHEET_WINDOW_EDIT:
+    case HOST_SHEET_CONTROL_EDIT:
         if (g_strcmp0(gtk_entry_get_text(GTK_ENTRY(widget)), control.text) != 0)
             gtk_entry_set_text(GTK_ENTRY(widget), control.text);
         break;
-    case HOST_SHEET_WINDOW_GROUP_BOX:
+    case HOST_SHEET_CONTROL_GROUP_BOX:
         SetLabelText(GTK_LABEL(gtk_frame_get_label_widget(GTK_FRAME(widget))), control);
         break;
-    case HOST_SHEET_WINDOW_FRAME:
+    case HOST_SHEET_CONTROL_FRAME:
         break;
-    case HOST_SHEET_WINDOW_BUTTON:
+    case HOST_SHEET_CONTROL_BUTTON:
         if (control.ampersandMarksKey) {
             gtk_button_set_use_underline(GTK_BUTTON(widget), TRUE);
             gtk_button_set_label(GTK_BUTTON(widget), MnemonicText(control.text).c_str());
@@ -443,7 +558,7 @@ void Sync(void)
     }
     for (size_t i = 0; i < g_window.buttons.size(); ++i) {
         HostSheetWindowControl button;
-        if (calls->button(Sheet(), (int)i, &button))
+        if (g_window.buttons[i] && calls->button(Sheet(), (int)i, &button))
             gtk_widget_set_sensitive(g_window.buttons[i], button.enabled);
     }
     HostSheetWindowFocus focus;
@@ -454,13 +569,12 @@ void Sync(void)
         GtkWidget *widget = page->controls[focus.control];
         if (GTK_IS_ENTRY(widget)) {
             gtk_entry_grab_focus_without_selecting(GTK_ENTRY(widget));
-            if (focus.allSelected)
-                gtk_editable_select_region(GTK_EDITABLE(widget), 0, -1);
-            else
-                gtk_editable_set_position(GTK_EDITABLE(widget), focus.caret);
+            gtk_editable_select_region(GTK_EDITABLE(widget), focus.anchor, focus.caret);
         } else {
             gtk_widget_grab_focus(widget);
         }
+    } else if (focus.button >= 0 && (size_t)focus.button < g_window.buttons.size() && g_window.buttons[focus.button]) {
+        gtk_widget_grab_focus(g_window.buttons[focus.button]);
     } else {
         gtk_widget_grab_focus(g_window.notebook);
     }
@@ -473,6 +587,8 @@ int SheetKey(const GdkEventKey *event)
 {
     GdkModifierType modifiers = (GdkModifierType)(event->state & gtk_accelerator_get_default_mod_mask());
     bool control = modifiers & GDK_CONTROL_MASK, shift = modifiers & GDK_SHIFT_MASK;
+    /* Shift and Ctrl ride along with the keys that move the caret. */
+    int held = (shift ? HOST_SHEET_KEY_SHIFT : 0) | (control ? HOST_SHEET_KEY_CONTROL : 0);
     switch (event->keyval) {
     case GDK_KEY_Tab:
     case GDK_KEY_KP_Tab:
@@ -488,16 +604,16 @@ int SheetKey(const GdkEventKey *event)
         return control ? HOST_SHEET_KEY_PREVIOUS_PAGE : -1;
     case GDK_KEY_Left:
     case GDK_KEY_KP_Left:
-        return HOST_SHEET_KEY_LEFT;
+        return HOST_SHEET_KEY_LEFT | held;
     case GDK_KEY_Right:
     case GDK_KEY_KP_Right:
-        return HOST_SHEET_KEY_RIGHT;
+        return HOST_SHEET_KEY_RIGHT | held;
     case GDK_KEY_Home:
     case GDK_KEY_KP_Home:
-        return HOST_SHEET_KEY_HOME;
+        return HOST_SHEET_KEY_HOME | held;
     case GDK_KEY_End:
     case GDK_KEY_KP_End:
-        return HOST_SHEET_KEY_END;
+        return HOST_SHEET_KEY_END | held;
     case GDK_KEY_BackSpace:
         return HOST_SHEET_KEY_BACKSPACE;
     case GDK_KEY_Delete:
@@ -509,8 +625,95 @@ int SheetKey(const GdkEventKey *event)
         return HOST_SHEET_KEY_ENTER;
     case GDK_KEY_Escape:
         return HOST_SHEET_KEY_ESCAPE;
+    case GDK_KEY_a:
+    case GDK_KEY_A:
+        return control && !shift ? HOST_SHEET_KEY_SELECT_ALL : -1;
+    case GDK_KEY_z:
+    case GDK_KEY_Z:
+        return control && !shift ? HOST_SHEET_KEY_UNDO : -1;
     }
     return -1;
+}
+
+/* The clipboard's keys and the menu's: TRUE when `event` was one. */
+bool EditingCommand(GtkWidget *window, const GdkEventKey *event)
+{
+    GdkModifierType modifiers = (GdkModifierType)(event->state & gtk_accelerator_get_default_mod_mask());
+    bool control = modifiers == GDK_CONTROL_MASK, shift = modifiers == GDK_SHIFT_MASK;
+    guint key = gdk_keyval_to_lower(event->keyval);
+    bool insert = key == GDK_KEY_Insert || key == GDK_KEY_KP_Insert;
+    bool erase = key == GDK_KEY_Delete || key == GDK_KEY_KP_Delete;
+    if ((control && key == GDK_KEY_c) || (control && insert)) {
+        CopyToClipboard(FALSE);
+    } else if ((control && key == GDK_KEY_x) || (shift && erase)) {
+        CopyToClipboard(TRUE);
+    } else if ((control && key == GDK_KEY_v) || (shift && insert)) {
+        PasteFrom(GDK_SELECTION_CLIPBOARD);
+    } else if ((shift && key == GDK_KEY_F10) || key == GDK_KEY_Menu) {
+        HostSheetWindowFocus focus;
+        g_window.calls->focus(Sheet(), &focus);
+        int page = g_window.calls->currentPage(Sheet());
+        if (focus.control >= 0 && page >= 0 && (size_t)page < g_window.pages.size() &&
+            g_window.pages[page].kinds[focus.control] == HOST_SHEET_CONTROL_EDIT)
+            ShowFieldMenu(g_window.pages[page].controls[focus.control], nullptr);
+        else
+            gtk_widget_error_bell(window);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+/* The field's menu, as the platform's edit field has it. It acts on the
+ * selection the field has, which opening it leaves alone. */
+void ShowFieldMenu(GtkWidget *field, const GdkEvent *event)
+{
+    HostSheetWindowFocus focus;
+    g_window.calls->focus(Sheet(), &focus);
+    bool selected = focus.anchor != focus.caret;
+    bool hasText = gtk_entry_get_text_length(GTK_ENTRY(field)) > 0;
+    bool canPaste = gtk_clipboard_wait_is_text_available(gtk_clipboard_get(GDK_SELECTION_CLIPBOARD));
+    typedef void (*Action)(void);
+    const struct {
+        const char *label;
+        bool enabled;
+        Action action;
+    } items[] = {
+        { "_Undo", focus.canUndo != 0, [] { g_window.calls->pressKey(Sheet(), HOST_SHEET_KEY_UNDO); } },
+        { nullptr, false, nullptr },
+        { "Cu_t", selected, [] { CopyToClipboard(TRUE); } },
+        { "_Copy", selected, [] { CopyToClipboard(FALSE); } },
+        { "_Paste", canPaste, [] { PasteFrom(GDK_SELECTION_CLIPBOARD); } },
+        { "_Delete", selected, [] { g_window.calls->pressKey(Sheet(), HOST_SHEET_KEY_DELETE); } },
+        { nullptr, false, nullptr },
+        { "Select _All", hasText, [] { g_window.calls->pressKey(Sheet(), HOST_SHEET_KEY_SELECT_ALL); } },
+    };
+    GtkWidget *menu = gtk_menu_new();
+    for (const auto &item : items) {
+        GtkWidget *entry = item.label ? gtk_menu_item_new_with_mnemonic(item.label) : gtk_separator_menu_item_new();
+        gtk_widget_set_sensitive(entry, item.enabled);
+        if (item.action) {
+            g_signal_connect(entry, "activate", G_CALLBACK(+[](GtkMenuItem *, gpointer action) {
+                                 if (!g_window.calls)
+                                     return;
+                                 ((Action)action)();
+                                 Sync();
+                             }),
+                             (gpointer)item.action);
+        }
+        gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);
+    }
+    gtk_widget_show_all(menu);
+    gtk_menu_attach_to_widget(GTK_MENU(menu), field, nullptr);
+    /* Gone once closed; its item has been activated by then. */
+    g_signal_connect(menu, "selection-done", G_CALLBACK(+[](GtkMenuShell *shell, gpointer) {
+                         gtk_widget_destroy(GTK_WIDGET(shell));
+                     }),
+                     nullptr);
+    if (event)
+        gtk_menu_popup_at_pointer(GTK_MENU(menu), event);
+    else
+        gtk_menu_popup_at_widget(GTK_MENU(menu), field, GDK_GRAVITY_SOUTH_WEST, GDK_GRAVITY_NORTH_WEST, event);
 }
 
 void TypeOrBeep(const char *text)
@@ -532,11 +735,13 @@ gboolean OnKeyReleased(GtkWidget *, GdkEventKey *event, gpointer)
 
 /* Every key goes to the sheet first; only Alt's keys are left to GTK, for
  * the buttons' underlined letters. */
-gboolean OnKeyPressed(GtkWidget *, GdkEventKey *event, gpointer)
+gboolean OnKeyPressed(GtkWidget *window, GdkEventKey *event, gpointer)
 {
     if (ComposingTakes(event))
         return TRUE;
     GdkModifierType modifiers = (GdkModifierType)(event->state & gtk_accelerator_get_default_mod_mask());
+    if (EditingCommand(window, event))
+        return TRUE;
     int key = SheetKey(event);
     if (key >= 0) {
         g_window.calls->pressKey(Sheet(), key);
@@ -545,14 +750,12 @@ gboolean OnKeyPressed(GtkWidget *, GdkEventKey *event, gpointer)
     }
     if (modifiers & GDK_MOD1_MASK)
         return FALSE;
-    if ((modifiers & GDK_CONTROL_MASK) && (event->keyval == GDK_KEY_v || event->keyval == GDK_KEY_V)) {
-        gtk_clipboard_request_text(
-            gtk_clipboard_get(GDK_SELECTION_CLIPBOARD),
-            [](GtkClipboard *, const gchar *text, gpointer) {
-                if (text)
-                    TypeOrBeep(text);
-            },
-            nullptr);
+    /* Space presses a focused button; elsewhere it is a letter. */
+    HostSheetWindowFocus focus;
+    g_window.calls->focus(Sheet(), &focus);
+    if (focus.button >= 0 && event->keyval == GDK_KEY_space) {
+        g_window.calls->pressKey(Sheet(), ' ');
+        Sync();
         return TRUE;
     }
     /* With Ctrl too: Ctrl+Shift+U and a code types any letter. */
@@ -707,11 +910,16 @@ GtkWidget *BuildWindow(void)
     gtk_box_pack_start(GTK_BOX(column), row, FALSE, FALSE, 0);
     for (int i = 0; i < calls->buttonCount(Sheet()); ++i) {
         HostSheetWindowControl control;
-        if (!calls->button(Sheet(), i, &control))
+        /* By the sheet's index, a button it could not describe as none. */
+        if (!calls->button(Sheet(), i, &control)) {
+            g_window.buttons.push_back(nullptr);
             continue;
+        }
         GtkWidget *button = gtk_button_new_with_mnemonic(MnemonicText(control.text).c_str());
         gtk_widget_set_size_request(button, Scaled(kButtonWidth), Scaled(kButtonHeight));
-        gtk_widget_set_can_focus(button, FALSE);
+        /* Tab reaches the buttons, and the focus shows on them; it is the
+         * sheet's to move, never a click's. */
+        gtk_widget_set_focus_on_click(button, FALSE);
         g_signal_connect(button, "clicked", G_CALLBACK(+[](GtkButton *, gpointer index) {
                              g_window.calls->pressButton(Sheet(), GPOINTER_TO_INT(index));
                              Sync();
@@ -755,8 +963,24 @@ int Open(char *why, size_t size)
     return FALSE;
 }
 
+/* The calls this module makes, asked for by name: a program without one
+ * is older than the module, and its sheet is not shown (it is cancelled). */
+bool HasEveryCall(const HostSheetWindowCalls *calls)
+{
+#define HAS(entry) HOST_SHEET_WINDOW_HAS(HostSheetWindowCalls, calls, entry)
+    return HAS(caption) && HAS(font) && HAS(pageArea) && HAS(pageCount) && HAS(pageCaption) && HAS(currentPage) &&
+           HAS(controlCount) && HAS(control) && HAS(buttonCount) && HAS(button) && HAS(focus) && HAS(isOpen) &&
+           HAS(icon) && HAS(pressKey) && HAS(typeText) && HAS(pressButton) && HAS(showPage) && HAS(selectText) &&
+           HAS(selectWord) && HAS(copySelection) && HAS(paste);
+#undef HAS
+}
+
 void Run(const HostSheetWindowCalls *calls)
 {
+    if (!HasEveryCall(calls)) {
+        g_printerr("tovrik: the window module is newer than the program, which lacks calls it needs\n");
+        return;
+    }
     g_window = SheetWindow();
     g_window.calls = calls;
     g_window.textScale = TextScale();
@@ -802,7 +1026,7 @@ void Tell(const char *caption, const char *text)
     gdk_display_sync(gdk_display_get_default());
 }
 
-const HostSheetWindowModule kModule = { HOST_SHEET_WINDOW_VERSION, Open, Run, Tell };
+const HostSheetWindowModule kModule = { sizeof(HostSheetWindowModule), Open, Run, Tell };
 
 /* The mark the layer looks for in this file before it loads it: an ELF
  * note, which the linker gathers into a segment of its own. */
@@ -814,7 +1038,7 @@ struct ModuleNote {
 __attribute__((section(".note.tovrik"), used, aligned(4))) const ModuleNote kModuleNote = {
     sizeof HOST_SHEET_WINDOW_NOTE_NAME, sizeof(HostSheetWindowMark), HOST_SHEET_WINDOW_NOTE_TYPE,
     HOST_SHEET_WINDOW_NOTE_NAME,
-    { HOST_SHEET_WINDOW_VERSION, sizeof(HostSheetWindowCalls), sizeof(HostSheetWindowModule) },
+    { HOST_SHEET_WINDOW_MARK_VERSION },
 };
 
 } // namespace

@@ -25,10 +25,11 @@ file(GLOB table_sources CONFIGURE_DEPENDS ${tests_folder}/conformance/*_test.cpp
 add_executable(conformance_tests
   ${tests_folder}/conformance/fixture.cpp
   ${tests_folder}/conformance/fixture_windows.cpp
+  ${tests_folder}/conformance/edit_field_windows.cpp
   ${tests_folder}/support/listing.cpp
   ${table_sources})
 target_include_directories(conformance_tests PRIVATE ${tests_folder})
 tovrik_warnings(conformance_tests)
 # One file that Wine runs as it is: no run-time libraries beside it.
 target_link_options(conformance_tests PRIVATE -static)
-target_link_libraries(conformance_tests PRIVATE conformance_gtest advapi32)
+target_link_libraries(conformance_tests PRIVATE conformance_gtest advapi32 user32)

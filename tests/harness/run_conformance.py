@@ -28,7 +28,8 @@ def main():
         return 1
 
     work = tempfile.mkdtemp(prefix="tovrik-conformance-")
-    prefix = WinePrefix(args.wine, 64)
+    # The edit control's table needs windows, and windows a display.
+    prefix = WinePrefix(args.wine, 64, with_display=True)
     try:
         prefix.start(os.path.join(work, "prefix"), os.path.join(work, "home"))
         drive_t = os.path.join(work, "drive_t")

@@ -406,7 +406,7 @@ class TheWindowsKeys(unittest.TestCase):
         ("Ctrl+PgDn and Ctrl+PgUp come back to the keyword, selected", ["ctrl+Next", "ctrl+Prior"], "Back",
          ["Return"], "Back", CLIENT),
         # The client's path in another case, so that it starts.
-        ("Shift+Tab from the keyword reaches the tabs, then the last field", ["shift+Tab", "shift+Tab"],
+        ("Shift+Tab from the keyword reaches the tabs, the buttons, then the last field", ["shift+Tab"] * 4,
          CLIENT.lower(), ["Return"], DEFAULT_ADDRESS, CLIENT.lower()),
         ("a letter code page 1252 lacks is refused, its neighbours typed", [], "AŁB", ["Return"], "AB", CLIENT),
         ("Home, Delete and End edit inside the field", ["Home", "Delete", "End", "BackSpace"], "!", ["Return"],

@@ -307,8 +307,8 @@ TEST_F(SettingsSheetTest, TheFirstRunShowsTheTitledSheetOverTheHiddenWindow)
         HostSheetControl focus;
         ASSERT_TRUE(HostSheetGetControl(HostSheetFocus(sheet), &focus));
         EXPECT_EQ(IDC_KEYWORD, focus.id);
-        EXPECT_TRUE(focus.allSelected);
-        EXPECT_EQ((std::vector<int>{ IDC_KEYWORD, IDC_SCREEN_NAME, IDC_CLIENT_PATH }), TabOrder(sheet));
+        EXPECT_TRUE(WholeTextSelected(sheet));
+        EXPECT_EQ((std::vector<int>{ IDC_KEYWORD, IDC_SCREEN_NAME, IDC_CLIENT_PATH, IDOK, IDCANCEL }), TabOrder(sheet));
         HostSheetTypeText(sheet, Field(sheet, IDC_KEYWORD), "Stocks");
         HostSheetPressKey(sheet, HOST_SHEET_KEY_ENTER);
     };

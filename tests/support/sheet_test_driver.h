@@ -44,6 +44,15 @@ inline HWND ItemWindow(HWND page, int id)
     return NULL;
 }
 
+// The focused field with its whole text selected, as focus by Tab leaves it.
+inline bool WholeTextSelected(HWND sheet)
+{
+    HostSheetControl info;
+    HWND page = HostSheetPage(sheet, HostSheetCurrentPage(sheet));
+    return HostSheetGetControl(HostSheetFocus(sheet), &info) && info.anchor == 0 &&
+           info.caret == (int)ItemText(page, info.id).size();
+}
+
 // The ids of the page's controls that the Tab key visits, in its order.
 inline std::vector<int> TabOrder(HWND sheet)
 {

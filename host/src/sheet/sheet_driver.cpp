@@ -1,8 +1,50 @@
-/* The test driver's view of the open sheet: each call first handles what
- * was posted to the sheet, as its modal loop would between two inputs. */
+/* A test's driver as a way of working the sheet, and its view of the open
+ * sheet: each call first handles what was posted to the sheet, as its
+ * modal loop would between two inputs. */
 #include "sheet/sheet_internal.h"
 
+#include <stdint.h>
 #include <string.h>
+
+namespace {
+
+HostSheetDriver g_driver = nullptr;
+void *g_driverContext = nullptr;
+
+bool g_registered = HostRegisterReset([] {
+    g_driver = nullptr;
+    g_driverContext = nullptr;
+});
+
+void RunDriver(HostSheet *sheet)
+{
+    g_driver(sheet->window, g_driverContext);
+}
+
+/* The open sheet a control of a page, or a button, belongs to. */
+HostSheet *SheetOf(const HostWindow *control)
+{
+    HostWindow *parent = HostLookupWindow(control->parent);
+    if (!parent)
+        return nullptr;
+    HostSheet *sheet = HostOpenSheet(parent->handle);
+    return sheet ? sheet : HostOpenSheet(parent->parent);
+}
+
+} // namespace
+
+const HostSheetWay kHostSheetDriverWay = { nullptr, nullptr, RunDriver, nullptr };
+
+void HostSetSheetDriver(HostSheetDriver driver, void *context)
+{
+    g_driver = driver;
+    g_driverContext = driver ? context : nullptr;
+}
+
+bool HostSheetDriverIsSet(void)
+{
+    return g_driver != nullptr;
+}
 
 int HostSheetPageCount(HWND window)
 {
@@ -53,16 +95,15 @@ BOOL HostSheetGetControl(HWND handle, HostSheetControl *info)
     HostWindow *control = HostLookupWindow(handle);
     if (!control || !info)
         return FALSE;
-    HostWindow *page = HostLookupWindow(control->parent);
-    HostSheet *sheet = page ? HostOpenSheet(page->parent) : nullptr;
+    HostSheet *sheet = SheetOf(control);
     *info = HostSheetControl{};
     info->id = control->id;
     info->textLimit = HostIsEditField(control) ? (int)HostEditTypingLimit(control) : 0;
     info->enabled = control->enabled;
     if (sheet && sheet->focus == handle) {
         info->focused = TRUE;
+        info->anchor = (int)sheet->anchor;
         info->caret = (int)sheet->caret;
-        info->allSelected = sheet->allSelected;
     }
     return TRUE;
 }
@@ -95,7 +136,40 @@ BOOL HostSheetPressKey(HWND window, int key)
 int HostSheetTypeText(HWND window, HWND control, const char *text)
 {
     HostSheet *sheet = HostOpenSheet(window);
-    return sheet ? (int)HostSheetTypeInto(sheet, control, text) : 0;
+    return sheet && text ? (int)HostPasteOverField(sheet, control, text) : 0;
+}
+
+BOOL HostSheetSelectText(HWND window, HWND control, int anchor, int caret)
+{
+    HostSheet *sheet = HostOpenSheet(window);
+    return sheet && HostSelectInField(sheet, control, anchor < 0 ? SIZE_MAX : (size_t)anchor,
+                                      caret < 0 ? SIZE_MAX : (size_t)caret);
+}
+
+BOOL HostSheetSelectWord(HWND window, HWND control, int at)
+{
+    HostSheet *sheet = HostOpenSheet(window);
+    return sheet && at >= 0 && HostSelectWordInField(sheet, control, (size_t)at);
+}
+
+int HostSheetCopy(HWND window, BOOL cut, char *text, int size)
+{
+    HostSheet *sheet = HostOpenSheet(window);
+    std::string copied;
+    if (!sheet || !HostCopyFieldSelection(sheet, cut, &copied))
+        return -1;
+    if (text && size > 0)
+        HostCopyCut(copied, text, (size_t)size);
+    return (int)copied.size();
+}
+
+int HostSheetPaste(HWND window, const char *text)
+{
+    HostSheet *sheet = HostOpenSheet(window);
+    if (!sheet || !text || !HostFocusedField(sheet))
+        return -1;
+    bool cut;
+    return (int)HostPasteIntoField(sheet, text, &cut);
 }
 
 BOOL HostSheetSelectPage(HWND window, int index)

@@ -1,7 +1,8 @@
 /* Who works the sheet: a test's driver, a script given as text, or the
  * person who started the program, where they started it: on a terminal
  * the form, from a pipe or a file a script, from a desktop the window.
- * Decided once, when the sheet opens; TOVRIK_SHEET can name the way. */
+ * Chosen once, when the sheet opens, among the ways of sheet_internal.h;
+ * TOVRIK_SHEET can name the way. */
 #include "sheet/sheet_internal.h"
 
 #include <fcntl.h>
@@ -25,17 +26,12 @@ enum StandardInput {
     STANDARD_INPUT_NOTHING     /* /dev/null and other devices: a desktop's launch */
 };
 
-struct SheetInputs {
-    HostSheetDriver driver = nullptr;
-    void *driverContext = nullptr;
-    bool hasScript = false;
-    std::string script;
-    StandardInput standardInput = STANDARD_INPUT_UNATTACHED;
-};
+StandardInput g_standardInput = STANDARD_INPUT_UNATTACHED;
 
-SheetInputs g_inputs;
+bool g_registered = HostRegisterReset([] { g_standardInput = STANDARD_INPUT_UNATTACHED; });
 
-bool g_registered = HostRegisterReset([] { g_inputs = SheetInputs{}; });
+/* The ways standard input can give, by the word TOVRIK_SHEET names them. */
+const HostSheetWay *const kNamedWays[] = { &kHostSheetWindowWay, &kHostSheetTerminalWay, &kHostSheetScriptWay };
 
 bool IsOpenForReading(int fd)
 {
@@ -66,133 +62,75 @@ bool NamesADisplay(void)
     return false;
 }
 
-/* The way TOVRIK_SHEET names; NONE when it is unset or names none. */
-HostSheetInput NamedInput(void)
+/* The way TOVRIK_SHEET names; nullptr when it is unset or names none. */
+const HostSheetWay *NamedWay(void)
 {
     const char *name = getenv("TOVRIK_SHEET");
-    if (!name)
-        return HOST_SHEET_INPUT_NONE;
-    const struct {
-        const char *name;
-        HostSheetInput input;
-    } kWays[] = { { "window", HOST_SHEET_INPUT_WINDOW },
-                  { "terminal", HOST_SHEET_INPUT_TERMINAL },
-                  { "script", HOST_SHEET_INPUT_SCRIPT_STDIN } };
-    for (const auto &way : kWays) {
-        if (strcmp(name, way.name) == 0)
-            return way.input;
+    for (const HostSheetWay *way : kNamedWays) {
+        if (name && strcmp(name, way->name) == 0)
+            return way;
     }
-    return HOST_SHEET_INPUT_NONE;
+    return nullptr;
 }
 
-} // namespace
-
-void HostSetSheetDriver(HostSheetDriver driver, void *context)
+/* The way standard input gives, as it was when the program started. */
+const HostSheetWay *StandardInputWay(void)
 {
-    g_inputs.driver = driver;
-    g_inputs.driverContext = driver ? context : nullptr;
-}
-
-void HostSetSheetScript(const char *script)
-{
-    g_inputs.hasScript = script != nullptr;
-    g_inputs.script = script ? script : "";
-}
-
-void HostAttachSheetToStandardInput(BOOL attach)
-{
-    if (!attach)
-        g_inputs.standardInput = STANDARD_INPUT_UNATTACHED;
-    else
-        g_inputs.standardInput = IsOpenForReading(STDIN_FILENO) ? STANDARD_INPUT_ATTACHED : STANDARD_INPUT_CLOSED;
-}
-
-HostSheetInput HostChooseSheetInput(void)
-{
-    if (g_inputs.driver)
-        return HOST_SHEET_INPUT_DRIVER;
-    if (g_inputs.hasScript)
-        return HOST_SHEET_INPUT_SCRIPT_TEXT;
-    if (g_inputs.standardInput == STANDARD_INPUT_UNATTACHED)
-        return HOST_SHEET_INPUT_NONE;
-    if (g_inputs.standardInput == STANDARD_INPUT_ATTACHED)
-        g_inputs.standardInput = ClassifyStandardInput();
-    HostSheetInput named = NamedInput();
-    if (named != HOST_SHEET_INPUT_NONE)
+    if (g_standardInput == STANDARD_INPUT_ATTACHED)
+        g_standardInput = ClassifyStandardInput();
+    const HostSheetWay *named = NamedWay();
+    if (named)
         return named;
     const char *unknown = getenv("TOVRIK_SHEET");
     if (unknown && *unknown)
         fprintf(stderr, "tovrik: TOVRIK_SHEET=%s names no way of showing the settings sheet "
                         "(window, terminal or script); it is shown where the program was started\n", unknown);
-    switch (g_inputs.standardInput) {
+    switch (g_standardInput) {
     case STANDARD_INPUT_TERMINAL:
-        return HOST_SHEET_INPUT_TERMINAL;
+        return &kHostSheetTerminalWay;
     case STANDARD_INPUT_SCRIPT:
-        return HOST_SHEET_INPUT_SCRIPT_STDIN;
+        return &kHostSheetScriptWay;
     default:
-        return HOST_SHEET_INPUT_WINDOW;
+        return &kHostSheetWindowWay;
     }
 }
 
-bool HostStartSheetInput(HostSheetInput input)
+/* What stands in the way of the way before it is readied, or empty. */
+std::string WhyNot(const HostSheetWay *way)
 {
-    std::string why;
-    bool started = true;
-    switch (input) {
-    case HOST_SHEET_INPUT_NONE:
-        return false;
-    case HOST_SHEET_INPUT_TERMINAL:
-        started = HostOpenSheetTerminal(&why);
-        break;
-    case HOST_SHEET_INPUT_SCRIPT_STDIN:
-        if (g_inputs.standardInput == STANDARD_INPUT_CLOSED) {
-            why = "standard input is closed";
-            started = false;
-        }
-        break;
-    case HOST_SHEET_INPUT_WINDOW:
-        if (!NamesADisplay()) {
-            why = NamedInput() == HOST_SHEET_INPUT_WINDOW         ? "TOVRIK_SHEET names the window"
-                  : g_inputs.standardInput == STANDARD_INPUT_CLOSED ? "standard input is closed"
-                                                                    : "no terminal";
-            why += ", and no display is named (DISPLAY or WAYLAND_DISPLAY)";
-            started = false;
-        } else {
-            started = HostOpenSheetWindow(&why);
-        }
-        break;
-    default:
-        break;
+    bool closed = g_standardInput == STANDARD_INPUT_CLOSED;
+    if (way == &kHostSheetScriptWay && closed)
+        return "standard input is closed";
+    if (way == &kHostSheetWindowWay && !NamesADisplay()) {
+        std::string why = NamedWay() == way ? "TOVRIK_SHEET names the window"
+                          : closed          ? "standard input is closed"
+                                            : "no terminal";
+        return why + ", and no display is named (DISPLAY or WAYLAND_DISPLAY)";
     }
-    if (!started)
-        fprintf(stderr, "tovrik: the settings sheet cannot be shown: %s; the run ends as if cancelled\n", why.c_str());
-    return started;
+    return std::string();
 }
 
-void HostRunSheetInput(HostSheet *sheet, HostSheetInput input)
+} // namespace
+
+void HostAttachSheetToStandardInput(BOOL attach)
 {
-    switch (input) {
-    case HOST_SHEET_INPUT_DRIVER:
-        g_inputs.driver(sheet->window, g_inputs.driverContext);
-        break;
-    case HOST_SHEET_INPUT_SCRIPT_TEXT:
-        HostRunSheetScript(sheet, nullptr, g_inputs.script.c_str());
-        break;
-    case HOST_SHEET_INPUT_SCRIPT_STDIN:
-        HostRunSheetScript(sheet, stdin, nullptr);
-        break;
-    case HOST_SHEET_INPUT_TERMINAL:
-        HostRunSheetTerminal(sheet);
-        break;
-    case HOST_SHEET_INPUT_WINDOW:
-        HostRunSheetWindow(sheet);
-        break;
-    case HOST_SHEET_INPUT_NONE:
-        break;
-    }
-    /* However the input ended, a sheet still open is cancelled. */
-    if (sheet->state == HOST_SHEET_OPEN)
-        HostPressSheetButton(sheet, IDCANCEL);
-    if (input == HOST_SHEET_INPUT_TERMINAL)
-        HostCloseSheetTerminal();
+    if (!attach)
+        g_standardInput = STANDARD_INPUT_UNATTACHED;
+    else
+        g_standardInput = IsOpenForReading(STDIN_FILENO) ? STANDARD_INPUT_ATTACHED : STANDARD_INPUT_CLOSED;
+}
+
+const HostSheetWay *HostChooseAndOpenSheetWay(void)
+{
+    const HostSheetWay *way = HostSheetDriverIsSet()       ? &kHostSheetDriverWay
+                              : HostSheetTextScriptIsSet() ? &kHostSheetTextScriptWay
+                              : g_standardInput != STANDARD_INPUT_UNATTACHED ? StandardInputWay()
+                                                                              : nullptr;
+    if (!way)
+        return nullptr;
+    std::string why = WhyNot(way);
+    if (why.empty() && (!way->open || way->open(&why)))
+        return way;
+    fprintf(stderr, "tovrik: the settings sheet cannot be shown: %s; the run ends as if cancelled\n", why.c_str());
+    return nullptr;
 }

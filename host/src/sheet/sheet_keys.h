@@ -18,7 +18,14 @@ enum HostSheetKey {
     HOST_SHEET_KEY_ESCAPE,      /* Cancel */
     HOST_SHEET_KEY_NEXT_PAGE,
     HOST_SHEET_KEY_PREVIOUS_PAGE,
+    HOST_SHEET_KEY_SELECT_ALL,  /* Ctrl+A */
+    HOST_SHEET_KEY_UNDO,        /* Ctrl+Z: the last edit undone, or the undo undone */
     HOST_SHEET_KEY_PAGE_1 = 0x140 /* + n shows page n + 1 */
 };
+
+/* Added to Left, Right, Home and End: Shift extends the selection, Ctrl
+ * moves by word (Left and Right). */
+#define HOST_SHEET_KEY_SHIFT 0x1000
+#define HOST_SHEET_KEY_CONTROL 0x2000
 
 #endif /* TOVRIK_HOST_SRC_SHEET_SHEET_KEYS_H */

@@ -28,9 +28,7 @@ void Report(const ScriptLine &line, const std::string &message)
 
 bool IsLabel(const HostWindow *window)
 {
-    /* Of the statics, only these show their text. */
-    return lstrcmpiA(window->className.c_str(), "Static") == 0 && (window->style & SS_TYPEMASK) <= SS_RIGHT &&
-           !window->text.empty();
+    return HostSheetKindOf(window) == HOST_SHEET_CONTROL_TEXT && !window->text.empty();
 }
 
 /* The label that names a field: the nearest one on its row to its left, or
@@ -121,7 +119,7 @@ void TypeLine(HostSheet *sheet, const ScriptLine &line, const std::string &word,
     /* The user goes to the field's page to type into it. */
     if (match.page != sheet->current)
         HostShowSheetPage(sheet, match.page);
-    size_t typed = HostSheetTypeInto(sheet, match.field, text.c_str());
+    size_t typed = HostPasteOverField(sheet, match.field, text);
     if (typed < text.size()) {
         HostWindow *field = HostLookupWindow(match.field);
         Report(line, "\"" + word + "\" takes " + std::to_string(typed) + " of the " +
@@ -147,6 +145,12 @@ void PageLine(HostSheet *sheet, const ScriptLine &line, const std::string &which
         }
     }
     Report(line, "no page has the tab \"" + which + "\"");
+}
+
+std::string ButtonWord(HostSheet *sheet, int id)
+{
+    HostWindow *button = HostFindDialogItem(sheet->window, id);
+    return button ? HostSheetButtonWords(button) : std::string();
 }
 
 void RunLine(HostSheet *sheet, const ScriptLine &line)
@@ -177,13 +181,9 @@ void RunLine(HostSheet *sheet, const ScriptLine &line)
             Report(line, "\"" + command + "\" names no field");
         return;
     }
-    struct {
-        const char *word;
-        int button;
-    } const buttons[] = { { "ok", IDOK }, { "cancel", IDCANCEL }, { "apply", HOST_SHEET_APPLY_ID } };
-    for (const auto &button : buttons) {
-        if (lstrcmpiA(command.c_str(), button.word) == 0) {
-            if (!HostPressSheetButton(sheet, button.button))
+    for (int i = 0; i < HostSheetButtonCount(); ++i) {
+        if (lstrcmpiA(command.c_str(), ButtonWord(sheet, HostSheetButtonId(i)).c_str()) == 0) {
+            if (!HostPressSheetButton(sheet, HostSheetButtonId(i)))
                 Report(line, "the " + command + " button is disabled");
             return;
         }
@@ -210,9 +210,7 @@ bool NextLine(FILE *input, const char **scriptText, std::string *line)
     return true;
 }
 
-} // namespace
-
-void HostRunSheetScript(HostSheet *sheet, FILE *input, const char *scriptText)
+void RunScript(HostSheet *sheet, FILE *input, const char *scriptText)
 {
     ScriptLine line{ 0, std::string() };
     while (sheet->state == HOST_SHEET_OPEN && NextLine(input, &scriptText, &line.text)) {
@@ -220,4 +218,32 @@ void HostRunSheetScript(HostSheet *sheet, FILE *input, const char *scriptText)
         RunLine(sheet, line);
         HostOpenSheet(sheet->window); /* handles what the line posted */
     }
+}
+
+bool g_hasScript = false;
+std::string g_script;
+
+bool g_registered = HostRegisterReset([] {
+    g_hasScript = false;
+    g_script.clear();
+});
+
+} // namespace
+
+const HostSheetWay kHostSheetTextScriptWay = {
+    nullptr, nullptr, [](HostSheet *sheet) { RunScript(sheet, nullptr, g_script.c_str()); }, nullptr
+};
+
+const HostSheetWay kHostSheetScriptWay = { "script", nullptr, [](HostSheet *sheet) { RunScript(sheet, stdin, nullptr); },
+                                           nullptr };
+
+void HostSetSheetScript(const char *script)
+{
+    g_hasScript = script != nullptr;
+    g_script = script ? script : "";
+}
+
+bool HostSheetTextScriptIsSet(void)
+{
+    return g_hasScript;
 }

@@ -11,6 +11,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <signal.h>
+#include <termios.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -20,10 +21,21 @@
 
 namespace {
 
-/* Keys of our own for Ctrl+PgUp and Ctrl+PgDn, which terminals describe
- * only in extended capabilities. */
+/* Keys of our own for what terminals describe only in extended
+ * capabilities or not at all: Ctrl+PgUp and Ctrl+PgDn, Ctrl (and Shift)
+ * with the arrows, and the ends of a bracketed paste. */
 const int kKeyControlPageUp = KEY_MAX + 1;
 const int kKeyControlPageDown = KEY_MAX + 2;
+const int kKeyControlLeft = KEY_MAX + 3;
+const int kKeyControlRight = KEY_MAX + 4;
+const int kKeyControlShiftLeft = KEY_MAX + 5;
+const int kKeyControlShiftRight = KEY_MAX + 6;
+const int kKeyPasteStart = KEY_MAX + 7;
+const int kKeyPasteEnd = KEY_MAX + 8;
+/* Bracketed paste: the terminal marks pasted text, so that a line break in
+ * it is no Enter. */
+const char kBracketedPasteOn[] = "\033[?2004h";
+const char kBracketedPasteOff[] = "\033[?2004l";
 /* A dialog unit is a quarter of the font's average character width; wider
  * terminals give it a little more room. */
 const double kMostColumnsPerUnit = 3.0 / 8.0;
@@ -36,17 +48,65 @@ FILE *g_terminalOut = nullptr;
 std::string g_previousCharacterLocale;
 struct sigaction g_previousActions[sizeof kSignals / sizeof kSignals[0]];
 
-void RestoreTerminal(void)
+/* What a fatal signal's handler gives back, made ready while the form
+ * opens: the terminal's modes as they were, and the bytes that leave the
+ * form's screen (bracketed paste, keypad, colours, cursor, the alternate
+ * screen). The handler only sets the modes and writes the bytes. */
+struct SignalRestore {
+    volatile sig_atomic_t armed = 0;
+    int inputFd = -1, outputFd = -1;
+    struct termios modes;
+    char bytes[256];
+    size_t length = 0;
+};
+SignalRestore g_signalRestore;
+
+void AddRestoreBytes(const char *bytes)
 {
-    if (g_screen && !isendwin())
-        endwin();
+    if (!bytes || bytes == (const char *)-1)
+        return;
+    size_t length = strlen(bytes);
+    if (g_signalRestore.length + length <= sizeof g_signalRestore.bytes) {
+        memcpy(g_signalRestore.bytes + g_signalRestore.length, bytes, length);
+        g_signalRestore.length += length;
+    }
 }
 
+void ArmSignalRestore(const struct termios &modes)
+{
+    g_signalRestore.inputFd = STDIN_FILENO;
+    g_signalRestore.outputFd = fileno(g_terminalOut);
+    g_signalRestore.modes = modes;
+    g_signalRestore.length = 0;
+    AddRestoreBytes(kBracketedPasteOff);
+    for (const char *capability : { "rmkx", "sgr0", "cnorm", "rmcup" })
+        AddRestoreBytes(tigetstr(capability));
+    g_signalRestore.armed = 1;
+}
+
+/* Async-signal-safe only: tcsetattr, write, sigaction and raise. */
 void OnFatalSignal(int signalNumber)
 {
-    RestoreTerminal();
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
+    if (g_signalRestore.armed) {
+        tcsetattr(g_signalRestore.inputFd, TCSANOW, &g_signalRestore.modes);
+        ssize_t written = write(g_signalRestore.outputFd, g_signalRestore.bytes, g_signalRestore.length);
+        (void)written;
+    }
+    struct sigaction fallBack = {};
+    fallBack.sa_handler = SIG_DFL;
+    sigemptyset(&fallBack.sa_mask);
+    sigaction(signalNumber, &fallBack, nullptr);
+    raise(signalNumber); /* delivered, by default, when the handler returns */
+}
+
+void RestoreTerminal(void)
+{
+    if (g_screen && !isendwin()) {
+        fputs(kBracketedPasteOff, g_terminalOut);
+        fflush(g_terminalOut);
+        endwin();
+    }
+    g_signalRestore.armed = 0;
 }
 
 void DefineExtendedKey(const char *capability, int code)
@@ -97,9 +157,10 @@ void MarkUsedRows(const Layout &layout, const HostWindow *control, std::vector<b
 {
     int top = PageRow(control->y);
     std::vector<int> rows;
-    if (HostIsGroupBox(control)) {
+    HostSheetControlKind kind = HostSheetKindOf(control);
+    if (kind == HOST_SHEET_CONTROL_GROUP_BOX) {
         rows = { top, std::max(top + 1, PageRow(control->y + control->height) - 1) };
-    } else if (HostIsEditField(control) || HostIsFrame(control)) {
+    } else if (kind == HOST_SHEET_CONTROL_EDIT || kind == HOST_SHEET_CONTROL_FRAME) {
         rows = { top };
     } else {
         for (size_t i = 0; i < ShownLines(layout, control).size(); ++i)
@@ -241,9 +302,14 @@ void DrawEditField(const HostSheet *sheet, const HostWindow *field, int row, int
     size_t scroll = caret >= (size_t)width ? caret - (size_t)width + 1 : 0;
     std::string shown = field->text.substr(std::min(scroll, field->text.size()));
     shown.resize((size_t)width, ' ');
-    attr_t attributes = focused ? (sheet->allSelected ? A_REVERSE | A_BOLD : A_REVERSE) : A_UNDERLINE;
-    Put(row, column, shown, width, attributes);
+    Put(row, column, shown, width, focused ? A_REVERSE : A_UNDERLINE);
     if (focused) {
+        /* The selection stands out of the field as the field of the page. */
+        size_t start = std::max(std::min(sheet->anchor, sheet->caret), scroll);
+        size_t end = std::min(std::max(sheet->anchor, sheet->caret), field->text.size());
+        if (start < end)
+            Put(row, column + (int)(start - scroll), field->text.substr(start, end - start),
+                width - (int)(start - scroll), A_NORMAL | A_BOLD);
         *caretRow = row;
         *caretColumn = column + (int)(caret - scroll);
     }
@@ -257,19 +323,32 @@ void DrawControl(const HostSheet *sheet, const Layout &layout, const HostWindow 
     int pageRow = PageRow(control->y);
     int row = layout.ScreenRow(pageRow), column = layout.Column(control->x);
     int columns = layout.Columns(control->x, control->width);
-    if (HostIsEditField(control)) {
+    switch (HostSheetKindOf(control)) {
+    case HOST_SHEET_CONTROL_EDIT:
         DrawEditField(sheet, control, row, column, columns, caretRow, caretColumn);
-    } else if (HostIsGroupBox(control)) {
+        break;
+    case HOST_SHEET_CONTROL_GROUP_BOX: {
         int bottom = layout.ScreenRow(std::max(pageRow + 1, PageRow(control->y + control->height) - 1));
         DrawBox(row, column, bottom - row + 1, columns, control->text);
-    } else if (HostIsFrame(control)) {
+        break;
+    }
+    case HOST_SHEET_CONTROL_FRAME:
         for (int i = 0; i < columns && column + i < COLS; ++i)
             mvaddch(row, column + i, ACS_HLINE); /* a frame that thin is a line */
-    } else {
+        break;
+    default: {
         std::vector<std::string> lines = ShownLines(layout, control);
         for (size_t i = 0; i < lines.size(); ++i)
             Put(layout.ScreenRow(pageRow + (int)i), column, lines[i], columns);
+        break;
     }
+    }
+}
+
+bool FocusedButton(const HostSheet *sheet)
+{
+    HostWindow *focus = HostLookupWindow(sheet->focus);
+    return focus && focus->parent == sheet->window;
 }
 
 void DrawSheet(const HostSheet *sheet)
@@ -301,20 +380,22 @@ void DrawSheet(const HostSheet *sheet)
         buttonsRow = std::min(buttonsRow, layout.ScreenRow(PageRow(page->height)) + 1);
     }
 
-    struct {
-        int id;
-        const char *label;
-    } const buttons[] = { { IDOK, "[  OK  ]" }, { IDCANCEL, "[ Cancel ]" }, { HOST_SHEET_APPLY_ID, "[ Apply ]" } };
     int right = COLS - 1;
-    for (int i = 2; i >= 0; --i) {
-        HostWindow *button = HostFindDialogItem(sheet->window, buttons[i].id);
-        right -= lstrlenA(buttons[i].label) + 1;
-        attr_t attributes = !button || !button->enabled ? A_DIM : (buttons[i].id == IDOK ? A_BOLD : A_NORMAL);
-        Put(buttonsRow, right, buttons[i].label, COLS, attributes);
+    for (int i = HostSheetButtonCount() - 1; i >= 0; --i) {
+        HostWindow *button = HostFindDialogItem(sheet->window, HostSheetButtonId(i));
+        if (!button)
+            continue;
+        std::string label = "[ " + HostSheetButtonWords(button) + " ]";
+        right -= (int)label.size() + 1;
+        bool focused = sheet->focus == button->handle;
+        attr_t attributes = !button->enabled ? A_DIM
+                            : focused        ? A_REVERSE | A_BOLD
+                            : button->id == IDOK && !FocusedButton(sheet) ? A_BOLD : A_NORMAL;
+        Put(buttonsRow, right, label, COLS, attributes);
     }
     size_t pages = sheet->pages.size();
     std::string pageKeys = pages == 1 ? "F1" : "F1" + std::string(pages == 2 ? "/" : "-") + "F" + std::to_string(pages);
-    Put(buttonsRow + 1, 0, "Tab/Shift+Tab: field  Enter: OK  Esc: Cancel  " + pageKeys + " or Ctrl+PgUp/PgDn: page",
+    Put(buttonsRow + 1, 0, "Tab/Shift+Tab: next/previous  Enter: OK  Esc: Cancel  " + pageKeys + " or Ctrl+PgUp/PgDn: page",
         COLS, A_DIM);
 
     curs_set(caretRow >= 0 ? 1 : 0);
@@ -336,6 +417,8 @@ int SheetKeyFromCharacter(wint_t character)
     case '\r': return HOST_SHEET_KEY_ENTER;
     case 27:
     case 3: return HOST_SHEET_KEY_ESCAPE; /* Esc, and Ctrl+C as the terminal's own way out */
+    case 1: return HOST_SHEET_KEY_SELECT_ALL; /* Ctrl+A */
+    case 26: return HOST_SHEET_KEY_UNDO;      /* Ctrl+Z: the form holds the terminal raw */
     }
     char ansi;
     if (IsControlCharacter(character) || !HostAnsiFromCodePoint(character, &ansi))
@@ -352,6 +435,14 @@ int SheetKeyFromFunctionKey(int key)
     case KEY_RIGHT: return HOST_SHEET_KEY_RIGHT;
     case KEY_HOME: return HOST_SHEET_KEY_HOME;
     case KEY_END: return HOST_SHEET_KEY_END;
+    case KEY_SLEFT: return HOST_SHEET_KEY_LEFT | HOST_SHEET_KEY_SHIFT;
+    case KEY_SRIGHT: return HOST_SHEET_KEY_RIGHT | HOST_SHEET_KEY_SHIFT;
+    case KEY_SHOME: return HOST_SHEET_KEY_HOME | HOST_SHEET_KEY_SHIFT;
+    case KEY_SEND: return HOST_SHEET_KEY_END | HOST_SHEET_KEY_SHIFT;
+    case kKeyControlLeft: return HOST_SHEET_KEY_LEFT | HOST_SHEET_KEY_CONTROL;
+    case kKeyControlRight: return HOST_SHEET_KEY_RIGHT | HOST_SHEET_KEY_CONTROL;
+    case kKeyControlShiftLeft: return HOST_SHEET_KEY_LEFT | HOST_SHEET_KEY_CONTROL | HOST_SHEET_KEY_SHIFT;
+    case kKeyControlShiftRight: return HOST_SHEET_KEY_RIGHT | HOST_SHEET_KEY_CONTROL | HOST_SHEET_KEY_SHIFT;
     case KEY_BACKSPACE: return HOST_SHEET_KEY_BACKSPACE;
     case KEY_DC: return HOST_SHEET_KEY_DELETE;
     case KEY_ENTER: return HOST_SHEET_KEY_ENTER;
@@ -363,6 +454,40 @@ int SheetKeyFromFunctionKey(int key)
     if (key >= KEY_F(1) && key <= KEY_F(12))
         return HOST_SHEET_KEY_PAGE_1 + (key - KEY_F(1));
     return -1;
+}
+
+/* The text of a bracketed paste, up to its end mark, pasted into the
+ * focused field as the platform's field takes a paste: a line break ends
+ * what is taken and never presses OK. One beep when a letter code page
+ * 1252 lacks was left out or the field had no room for all of it. */
+void PasteFromTerminal(HostSheet *sheet)
+{
+    std::string text;
+    bool leftOut = false;
+    for (;;) {
+        wint_t character;
+        int kind = get_wch(&character);
+        if (kind == ERR || (kind == KEY_CODE_YES && character == (wint_t)kKeyPasteEnd))
+            break;
+        if (kind == KEY_CODE_YES) {
+            if (character == KEY_ENTER)
+                text += '\n';
+            continue;
+        }
+        char ansi;
+        if (character == '\r' || character == '\n' || character == '\t')
+            text += (char)character;
+        else if (IsControlCharacter(character) || !HostAnsiFromCodePoint(character, &ansi))
+            leftOut = true;
+        else
+            text += ansi;
+    }
+    bool cut = false;
+    bool pasted = HostFocusedField(sheet) != nullptr;
+    if (pasted)
+        HostPasteIntoField(sheet, text, &cut);
+    if (!pasted || leftOut || cut)
+        beep();
 }
 
 bool IsUtf8Locale(void)
@@ -388,9 +513,7 @@ void RestoreCharacterLocale(void)
     g_previousCharacterLocale.clear();
 }
 
-} // namespace
-
-bool HostOpenSheetTerminal(std::string *why)
+bool OpenTerminal(std::string *why)
 {
     if (!isatty(STDIN_FILENO)) {
         *why = "standard input is not a terminal";
@@ -399,6 +522,14 @@ bool HostOpenSheetTerminal(std::string *why)
     g_terminalOut = isatty(STDOUT_FILENO) ? stdout : fopen("/dev/tty", "w");
     if (!g_terminalOut) {
         *why = "the terminal cannot be written to";
+        return false;
+    }
+    struct termios modes;
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+        *why = "the terminal's modes cannot be read";
+        if (g_terminalOut != stdout)
+            fclose(g_terminalOut);
+        g_terminalOut = nullptr;
         return false;
     }
     UseUtf8Characters();
@@ -413,6 +544,7 @@ bool HostOpenSheetTerminal(std::string *why)
         return false;
     }
     set_term(g_screen);
+    ArmSignalRestore(modes);
     static bool exitHookSet = false;
     if (!exitHookSet)
         exitHookSet = atexit(RestoreTerminal) == 0;
@@ -433,10 +565,18 @@ bool HostOpenSheetTerminal(std::string *why)
     set_escdelay(25);
     DefineExtendedKey("kNXT5", kKeyControlPageDown);
     DefineExtendedKey("kPRV5", kKeyControlPageUp);
+    DefineExtendedKey("kLFT5", kKeyControlLeft);
+    DefineExtendedKey("kRIT5", kKeyControlRight);
+    DefineExtendedKey("kLFT6", kKeyControlShiftLeft);
+    DefineExtendedKey("kRIT6", kKeyControlShiftRight);
+    define_key("\033[200~", kKeyPasteStart);
+    define_key("\033[201~", kKeyPasteEnd);
+    fputs(kBracketedPasteOn, g_terminalOut);
+    fflush(g_terminalOut);
     return true;
 }
 
-void HostRunSheetTerminal(HostSheet *sheet)
+void RunTerminal(HostSheet *sheet)
 {
     while (sheet->state == HOST_SHEET_OPEN) {
         DrawSheet(sheet);
@@ -449,6 +589,10 @@ void HostRunSheetTerminal(HostSheet *sheet)
         /* A beep for a key it does not know, a character code page 1252
          * lacks or one over the limit; a caret already at the end stays
          * quiet, as on the platform. */
+        if (kind == KEY_CODE_YES && key == kKeyPasteStart) {
+            PasteFromTerminal(sheet);
+            continue;
+        }
         int sheetKey = kind == KEY_CODE_YES ? SheetKeyFromFunctionKey((int)key) : SheetKeyFromCharacter(key);
         if ((!HostSheetKeyPress(sheet, sheetKey) && sheetKey < 0x100) || sheetKey < 0)
             beep();
@@ -456,7 +600,7 @@ void HostRunSheetTerminal(HostSheet *sheet)
     }
 }
 
-void HostCloseSheetTerminal(void)
+void CloseTerminal(void)
 {
     if (!g_screen)
         return;
@@ -470,3 +614,7 @@ void HostCloseSheetTerminal(void)
         fclose(g_terminalOut);
     g_terminalOut = nullptr;
 }
+
+} // namespace
+
+const HostSheetWay kHostSheetTerminalWay = { "terminal", OpenTerminal, RunTerminal, CloseTerminal };

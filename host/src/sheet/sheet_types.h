@@ -15,8 +15,9 @@ struct HostSheetControl {
     int textLimit;     /* typing limit of an edit field, in characters */
     BOOL enabled;
     BOOL focused;
-    int caret;         /* caret position in a focused edit field */
-    BOOL allSelected;  /* its whole text selected, as focus by Tab leaves it */
+    /* In a focused edit field, the selection runs from the anchor to the
+     * caret; focus by Tab selects the whole text, the caret at its end. */
+    int anchor, caret;
 };
 
 /* The sheet's buttons: IDOK, IDCANCEL and this one. */

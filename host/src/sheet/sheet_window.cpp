@@ -9,6 +9,7 @@
 
 #include <dlfcn.h>
 #include <limits.h>
+#include <stdint.h>
 #include <string.h>
 #include <unistd.h>
 
@@ -33,8 +34,6 @@ const int kReferenceBaseUnitX = 6;
 const int kReferenceBaseUnitY = 13;
 
 const HostSheetWindowModule *g_module = nullptr;
-
-const int kButtonIds[] = { IDOK, IDCANCEL, HOST_SHEET_APPLY_ID };
 
 /* The folder of the program's file, links resolved: where it was installed. */
 std::string ProgramFolder(void)
@@ -71,7 +70,8 @@ bool LoadModule(std::string *why)
         }
         HostSheetWindowEntry entry = (HostSheetWindowEntry)dlsym(module, HOST_SHEET_WINDOW_ENTRY);
         const HostSheetWindowModule *table = entry ? entry() : nullptr;
-        if (!table || table->version != HOST_SHEET_WINDOW_VERSION) {
+        if (!HOST_SHEET_WINDOW_HAS(HostSheetWindowModule, table, open) ||
+            !HOST_SHEET_WINDOW_HAS(HostSheetWindowModule, table, run)) {
             *why = path + " is not the window module of this program";
             return false;
         }
@@ -115,27 +115,11 @@ HostWindow *PageControl(HostSheet *sheet, int page, int index)
     return HostLookupWindow(dialog->children[index]);
 }
 
-int KindOf(const HostWindow *control)
-{
-    if (HostIsEditField(control))
-        return HOST_SHEET_WINDOW_EDIT;
-    if (HostIsGroupBox(control))
-        return HOST_SHEET_WINDOW_GROUP_BOX;
-    if (HostIsFrame(control))
-        return HOST_SHEET_WINDOW_FRAME;
-    if (lstrcmpiA(control->className.c_str(), "Button") == 0)
-        return HOST_SHEET_WINDOW_BUTTON;
-    DWORD type = control->style & SS_TYPEMASK;
-    if (lstrcmpiA(control->className.c_str(), "Static") == 0 && (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT))
-        return HOST_SHEET_WINDOW_TEXT;
-    return HOST_SHEET_WINDOW_OTHER;
-}
-
 int Describe(HostSheetWindowSheet *held, const HostWindow *control, HostSheetWindowControl *out)
 {
     *out = HostSheetWindowControl{};
-    out->kind = KindOf(control);
-    if (out->kind == HOST_SHEET_WINDOW_TEXT) {
+    out->kind = HostSheetKindOf(control);
+    if (out->kind == HOST_SHEET_CONTROL_TEXT) {
         DWORD type = control->style & SS_TYPEMASK;
         out->alignment = type == SS_CENTER ? HOST_SHEET_WINDOW_CENTER
                          : type == SS_RIGHT ? HOST_SHEET_WINDOW_RIGHT : HOST_SHEET_WINDOW_LEFT;
@@ -213,21 +197,24 @@ int Control(HostSheetWindowSheet *held, int page, int index, HostSheetWindowCont
 
 int ButtonCount(HostSheetWindowSheet *)
 {
-    return (int)(sizeof kButtonIds / sizeof kButtonIds[0]);
+    return HostSheetButtonCount();
 }
 
 int Button(HostSheetWindowSheet *held, int index, HostSheetWindowControl *out)
 {
-    if (index < 0 || index >= ButtonCount(held))
-        return FALSE;
-    HostWindow *button = HostFindDialogItem(Open(held)->window, kButtonIds[index]);
+    HostWindow *button = HostFindDialogItem(Open(held)->window, HostSheetButtonId(index));
     return button && Describe(held, button, out);
 }
 
 void Focus(HostSheetWindowSheet *held, HostSheetWindowFocus *focus)
 {
     HostSheet *sheet = Open(held);
-    *focus = HostSheetWindowFocus{ -1, 0, FALSE };
+    *focus = HostSheetWindowFocus{ -1, -1, 0, 0, FALSE };
+    for (int i = 0; i < HostSheetButtonCount(); ++i) {
+        HostWindow *button = HostFindDialogItem(sheet->window, HostSheetButtonId(i));
+        if (button && sheet->focus == button->handle)
+            focus->button = i;
+    }
     HostWindow *page = HostLookupWindow(sheet->pages[sheet->current].window);
     if (!page || !sheet->focus)
         return;
@@ -235,8 +222,11 @@ void Focus(HostSheetWindowSheet *held, HostSheetWindowFocus *focus)
     if (at == page->children.end())
         return;
     focus->control = (int)(at - page->children.begin());
-    focus->caret = (int)sheet->caret;
-    focus->allSelected = sheet->allSelected;
+    if (HostFocusedField(sheet)) {
+        focus->anchor = (int)sheet->anchor;
+        focus->caret = (int)sheet->caret;
+        focus->canUndo = sheet->undo.field == sheet->focus;
+    }
 }
 
 int IsOpen(HostSheetWindowSheet *held)
@@ -257,23 +247,10 @@ int PressKey(HostSheetWindowSheet *held, int key)
     return HostSheetKeyPress(Open(held), key);
 }
 
-int TypeText(HostSheetWindowSheet *held, const char *text)
-{
-    std::string ansi;
-    if (!text || !HostAnsiFromUtf8(text, strlen(text), &ansi))
-        return FALSE;
-    HostSheet *sheet = Open(held);
-    bool typedAll = !ansi.empty();
-    for (char c : ansi) {
-        if ((unsigned char)c < 0x20 || c == 0x7F || !HostSheetKeyPress(sheet, (unsigned char)c))
-            typedAll = false;
-    }
-    return typedAll;
-}
-
 int PressButton(HostSheetWindowSheet *held, int index)
 {
-    return index >= 0 && index < ButtonCount(held) && HostPressSheetButton(Open(held), kButtonIds[index]);
+    int id = HostSheetButtonId(index);
+    return id != 0 && HostPressSheetButton(Open(held), id);
 }
 
 int ShowPage(HostSheetWindowSheet *held, int page)
@@ -281,16 +258,80 @@ int ShowPage(HostSheetWindowSheet *held, int page)
     return HostShowSheetPage(Open(held), page);
 }
 
-int FocusControl(HostSheetWindowSheet *held, int index, int caret)
+size_t Characters(int index)
+{
+    return index < 0 ? SIZE_MAX : (size_t)index;
+}
+
+int SelectText(HostSheetWindowSheet *held, int index, int anchor, int caret)
 {
     HostSheet *sheet = Open(held);
     HostWindow *control = PageControl(sheet, sheet->current, index);
-    return control && caret >= 0 && HostClickSheetField(sheet, control->handle, (size_t)caret);
+    return control && HostSelectInField(sheet, control->handle, Characters(anchor), Characters(caret));
 }
 
-} // namespace
+int SelectWord(HostSheetWindowSheet *held, int index, int at)
+{
+    HostSheet *sheet = Open(held);
+    HostWindow *control = PageControl(sheet, sheet->current, index);
+    return control && at >= 0 && HostSelectWordInField(sheet, control->handle, (size_t)at);
+}
 
-bool HostOpenSheetWindow(std::string *why)
+const char *CopySelection(HostSheetWindowSheet *held, int cut)
+{
+    std::string copied;
+    if (!HostCopyFieldSelection(Open(held), cut != 0, &copied))
+        return nullptr;
+    return HandOut(held, copied);
+}
+
+/* UTF-8 text in code page 1252, letter by letter: FALSE when a letter the
+ * code page lacks (or a byte that starts none) was left out. */
+bool AnsiLeavingOut(const char *text, std::string *ansi)
+{
+    bool whole = true;
+    for (size_t at = 0, length = strlen(text); at < length;) {
+        unsigned char lead = (unsigned char)text[at];
+        size_t step = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        step = std::min(step, length - at);
+        std::string letter;
+        if (HostAnsiFromUtf8(text + at, step, &letter))
+            *ansi += letter;
+        else
+            whole = false;
+        at += step;
+    }
+    return whole;
+}
+
+int TypeText(HostSheetWindowSheet *held, const char *text)
+{
+    std::string ansi;
+    if (!text)
+        return FALSE;
+    bool typedAll = AnsiLeavingOut(text, &ansi) && !ansi.empty();
+    HostSheet *sheet = Open(held);
+    for (char c : ansi) {
+        if ((unsigned char)c < 0x20 || c == 0x7F || !HostSheetKeyPress(sheet, (unsigned char)c))
+            typedAll = false;
+    }
+    return typedAll;
+}
+
+/* Letters the code page lacks are left out; the rest goes in. */
+int Paste(HostSheetWindowSheet *held, const char *text)
+{
+    HostSheet *sheet = Open(held);
+    if (!text || !HostFocusedField(sheet))
+        return FALSE;
+    std::string ansi;
+    bool whole = AnsiLeavingOut(text, &ansi);
+    bool cut = false;
+    HostPasteIntoField(sheet, ansi, &cut);
+    return whole && !cut;
+}
+
+bool OpenWindow(std::string *why)
 {
     if (!LoadModule(why))
         return false;
@@ -303,8 +344,6 @@ bool HostOpenSheetWindow(std::string *why)
     return true;
 }
 
-namespace {
-
 std::string g_noticeCaption; /* the last sheet's, UTF-8 */
 
 /* What the run tells its user after the sheet showed in a window: in a box
@@ -314,21 +353,25 @@ void TellInWindow(const char *utf8Text)
     g_module->tell(g_noticeCaption.c_str(), utf8Text);
 }
 
-} // namespace
-
-void HostRunSheetWindow(HostSheet *sheet)
+void RunWindow(HostSheet *sheet)
 {
     int points = TemplatePoints(sheet);
     HostSheetWindowSheet held{ sheet, (kReferenceBaseUnitX * points + kReferencePoints / 2) / kReferencePoints,
                                (kReferenceBaseUnitY * points + kReferencePoints / 2) / kReferencePoints,
                                std::string(), {} };
     HostSheetWindowCalls calls = {
-        HOST_SHEET_WINDOW_VERSION, &held,
+        sizeof(HostSheetWindowCalls), &held,
         Caption, Font, PageArea, PageCount, PageCaption, CurrentPage, ControlCount, Control,
         ButtonCount, Button, Focus, IsOpen, Icon,
-        PressKey, TypeText, PressButton, ShowPage, FocusControl,
+        PressKey, TypeText, PressButton, ShowPage, SelectText, SelectWord,
+        CopySelection, Paste,
     };
     g_noticeCaption = Caption(&held);
-    HostSetNoticeShow(TellInWindow);
+    if (HOST_SHEET_WINDOW_HAS(HostSheetWindowModule, g_module, tell))
+        HostSetNoticeShow(TellInWindow);
     g_module->run(&calls);
 }
+
+} // namespace
+
+const HostSheetWay kHostSheetWindowWay = { "window", OpenWindow, RunWindow, nullptr };

@@ -115,8 +115,7 @@ bool ModuleFile::NotesHoldMark(const ElfW(Phdr) &notes, bool *found)
             if (note.n_descsz != sizeof mark)
                 return Fail("is the window module of another version of the program");
             memcpy(&mark, bytes.data() + at + name, sizeof mark);
-            if (mark.version != HOST_SHEET_WINDOW_VERSION || mark.callsSize != sizeof(HostSheetWindowCalls) ||
-                mark.moduleSize != sizeof(HostSheetWindowModule))
+            if (mark.version != HOST_SHEET_WINDOW_MARK_VERSION)
                 return Fail("is the window module of another version of the program");
             *found = true;
             return true;

@@ -2,21 +2,27 @@
  * the toolkit that draws the window stays inside the module. The layer
  * loads the module, takes its table by the one exported entry, and hands it
  * the calls on the open sheet; the module acts only through those calls,
- * so the layer's form decides what every key and click does. */
+ * so the layer's model of the sheet decides what every key and click does. */
 #ifndef TOVRIK_HOST_SRC_SHEET_SHEET_WINDOW_MODULE_H
 #define TOVRIK_HOST_SRC_SHEET_SHEET_WINDOW_MODULE_H
 
 #include <stddef.h>
 #include <stdint.h>
 
+#include "sheet/sheet_control_kind.h"
 #include "sheet/sheet_keys.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-/* Both tables carry it; a module of another version is not used. */
-#define HOST_SHEET_WINDOW_VERSION 1
+/* Both tables begin with their size as their maker built them, and grow
+ * only at their end: an entry is known by its name, and a reader asks
+ * whether the other side has it before it calls it. A module built before
+ * an entry was added never sees it; a module built after asks and goes
+ * without. */
+#define HOST_SHEET_WINDOW_HAS(type, table, entry) \
+    ((table) != NULL && offsetof(type, entry) + sizeof((table)->entry) <= (table)->size && (table)->entry != NULL)
 
 /* The module's file, looked for in ../lib/tovrik/ of the program's own
  * folder (an installed program), then beside the program (the build). */
@@ -30,23 +36,15 @@ extern "C" {
  * other shared object, is never loaded. */
 #define HOST_SHEET_WINDOW_NOTE_NAME "tovrik"
 #define HOST_SHEET_WINDOW_NOTE_TYPE 0x74767377u
+/* Raised only when the tables change in a way their sizes cannot tell,
+ * which growing at their end never does. */
+#define HOST_SHEET_WINDOW_MARK_VERSION 1
 typedef struct HostSheetWindowMark {
-    uint32_t version;     /* HOST_SHEET_WINDOW_VERSION */
-    uint32_t callsSize;   /* sizeof (HostSheetWindowCalls) */
-    uint32_t moduleSize;  /* sizeof (HostSheetWindowModule) */
+    uint32_t version;     /* HOST_SHEET_WINDOW_MARK_VERSION */
 } HostSheetWindowMark;
 
 /* The layer's open sheet, opaque to the module. */
 typedef struct HostSheetWindowSheet HostSheetWindowSheet;
-
-enum HostSheetWindowKind {
-    HOST_SHEET_WINDOW_TEXT,      /* a static text */
-    HOST_SHEET_WINDOW_GROUP_BOX,
-    HOST_SHEET_WINDOW_FRAME,     /* a static frame or rectangle, no text */
-    HOST_SHEET_WINDOW_EDIT,
-    HOST_SHEET_WINDOW_BUTTON,
-    HOST_SHEET_WINDOW_OTHER      /* a class the window draws as its text */
-};
 
 enum HostSheetWindowAlignment {
     HOST_SHEET_WINDOW_LEFT,
@@ -56,7 +54,7 @@ enum HostSheetWindowAlignment {
 
 /* A control of a page, or one of the sheet's buttons. */
 typedef struct HostSheetWindowControl {
-    int kind;                 /* HostSheetWindowKind */
+    int kind;                 /* HostSheetControlKind */
     int alignment;            /* HostSheetWindowAlignment, of a text */
     int x, y, width, height;  /* pixels within the page; 0 for a button */
     int visible, enabled;
@@ -64,10 +62,14 @@ typedef struct HostSheetWindowControl {
     const char *text;         /* UTF-8, kept until the next call */
 } HostSheetWindowControl;
 
+/* Where the focus is: a control of the current page, a button, or (both
+ * -1) the tabs. In a field, the selection runs from the anchor to the
+ * caret, in characters; they are equal when nothing is selected. */
 typedef struct HostSheetWindowFocus {
-    int control;              /* index on the current page; -1: the tabs */
-    int caret;                /* in characters, in a field */
-    int allSelected;          /* the field's whole text selected */
+    int control;              /* index on the current page, or -1 */
+    int button;               /* index among the buttons, or -1 */
+    int anchor, caret;
+    int canUndo;              /* the field has an edit to undo */
 } HostSheetWindowFocus;
 
 typedef struct HostSheetWindowFont {
@@ -81,7 +83,7 @@ typedef struct HostSheetWindowFont {
 /* What the layer hands the module. Text is UTF-8 both ways: the layer
  * converts to and from the program's code page 1252. */
 typedef struct HostSheetWindowCalls {
-    unsigned version;
+    size_t size;
     HostSheetWindowSheet *sheet;
 
     /* Reading the sheet. */
@@ -106,21 +108,36 @@ typedef struct HostSheetWindowCalls {
     const unsigned char *(*icon)(HostSheetWindowSheet *sheet, size_t *size);
 
     /* Acting as the user. Each returns FALSE when it changed nothing. */
-    int (*pressKey)(HostSheetWindowSheet *sheet, int key); /* HostSheetKey */
-    /* Types at the caret, over a selection. FALSE when a letter was refused:
-     * one that code page 1252 lacks (then nothing is typed), or one past
-     * the field's typing limit. */
+    /* A HostSheetKey, with HOST_SHEET_KEY_SHIFT or _CONTROL added. */
+    int (*pressKey)(HostSheetWindowSheet *sheet, int key);
+    /* Letters typed (an input method's), over the selection. FALSE when a
+     * letter was refused: one that code page 1252 lacks (left out, the rest
+     * typed), or one past the field's typing limit. */
     int (*typeText)(HostSheetWindowSheet *sheet, const char *text);
     int (*pressButton)(HostSheetWindowSheet *sheet, int index);
     int (*showPage)(HostSheetWindowSheet *sheet, int page);
-    /* A click into a field of the current page: the focus there, the
-     * caret at character `caret`, nothing selected. */
-    int (*focusControl)(HostSheetWindowSheet *sheet, int index, int caret);
+    /* The mouse in a field of the current page: the focus there and the
+     * selection from `anchor` to `caret` (characters; -1 is the end). A
+     * click gives both the same; a drag keeps the anchor where it began. */
+    int (*selectText)(HostSheetWindowSheet *sheet, int index, int anchor, int caret);
+    /* A double-click at character `at`: the word there selected, by the
+     * same rules as Ctrl+Left and Ctrl+Right. */
+    int (*selectWord)(HostSheetWindowSheet *sheet, int index, int at);
+
+    /* The clipboard, which the module keeps. */
+    /* The focused field's selected text, or NULL when nothing is selected;
+     * `cut` removes it too, as an edit that can be undone. */
+    const char *(*copySelection)(HostSheetWindowSheet *sheet, int cut);
+    /* Text from the clipboard over the selection, as the platform's field
+     * takes it: its first line only, cut at the room left under the
+     * typing limit, letters code page 1252 lacks left out. FALSE when
+     * something was left out (the module beeps, once). */
+    int (*paste)(HostSheetWindowSheet *sheet, const char *text);
 } HostSheetWindowCalls;
 
 /* What the module hands the layer. */
 typedef struct HostSheetWindowModule {
-    unsigned version;
+    size_t size;
     /* Connects to the display: FALSE, with why in `why` (UTF-8, cut to
      * `size` bytes), when none can be had. */
     int (*open)(char *why, size_t size);

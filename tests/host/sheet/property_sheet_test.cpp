@@ -319,10 +319,11 @@ TEST_F(PropertySheetTest, TypingKeepsToTheLimitTheProgramSet)
         EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_DELETE));
         EXPECT_EQ("23456", ItemText(page, IDC_SCREEN_NAME));
 
-        // Control characters are left out of typed text; 0 lifts the limit.
+        // Text is taken as a paste: its first line, a tab and all, as the
+        // platform's single-line field takes it; 0 lifts the limit.
         SendDlgItemMessageA(page, IDC_SCREEN_NAME, EM_LIMITTEXT, 0, 0);
         EXPECT_EQ(3, HostSheetTypeText(sheet, name, "a\tb\nc"));
-        EXPECT_EQ("abc", ItemText(page, IDC_SCREEN_NAME));
+        EXPECT_EQ("a\tb", ItemText(page, IDC_SCREEN_NAME));
         HostSheetControl info;
         HostSheetGetControl(name, &info);
         EXPECT_EQ(0x7FFFFFFE, info.textLimit);
@@ -345,8 +346,8 @@ TEST_F(PropertySheetTest, EditingKeysWorkAsInAnEditField)
         { "typing replaces the selection", { 'x', 'y' }, "xy", 2 },
         { "Backspace clears the selection", { HOST_SHEET_KEY_BACKSPACE }, "", 0 },
         { "Delete clears the selection", { HOST_SHEET_KEY_DELETE }, "", 0 },
-        { "Left goes to the start", { HOST_SHEET_KEY_LEFT, 'x' }, "xabc", 1 },
-        { "Right goes to the end", { HOST_SHEET_KEY_RIGHT, 'x' }, "abcx", 4 },
+        { "Left steps back from the caret", { HOST_SHEET_KEY_LEFT, 'x' }, "abxc", 3 },
+        { "Right stays at the end", { HOST_SHEET_KEY_RIGHT, 'x' }, "abcx", 4 },
         { "Home then Delete", { HOST_SHEET_KEY_HOME, HOST_SHEET_KEY_DELETE }, "bc", 0 },
         { "End then Backspace", { HOST_SHEET_KEY_END, HOST_SHEET_KEY_BACKSPACE }, "ab", 2 },
         { "in the middle", { HOST_SHEET_KEY_HOME, HOST_SHEET_KEY_RIGHT, 'x', HOST_SHEET_KEY_RIGHT,
@@ -374,6 +375,81 @@ TEST_F(PropertySheetTest, EditingKeysWorkAsInAnEditField)
     }
 }
 
+TEST_F(PropertySheetTest, TheMouseSelectsInAFieldOfThePageShowing)
+{
+    Show([](HWND sheet) {
+        HWND page = HostSheetPage(sheet, 0);
+        HWND keyword = ItemWindow(page, IDC_KEYWORD);
+        SetDlgItemTextA(page, IDC_KEYWORD, "foo bar-baz  qux");
+        HostSheetControl info;
+        // A double-click takes the word and the blanks after it, by the
+        // rules of Ctrl+Left and Ctrl+Right.
+        struct {
+            int at, anchor, caret;
+        } const words[] = { { 1, 0, 4 }, { 4, 4, 8 }, { 9, 8, 13 }, { 11, 8, 13 }, { 16, 13, 16 }, { 99, 13, 16 } };
+        for (const auto &word : words) {
+            EXPECT_TRUE(HostSheetSelectWord(sheet, keyword, word.at)) << word.at;
+            HostSheetGetControl(keyword, &info);
+            EXPECT_EQ(word.anchor, info.anchor) << word.at;
+            EXPECT_EQ(word.caret, info.caret) << word.at;
+        }
+        // A drag keeps its anchor, past the end too.
+        EXPECT_TRUE(HostSheetSelectText(sheet, keyword, 5, -1));
+        HostSheetGetControl(keyword, &info);
+        EXPECT_EQ(5, info.anchor);
+        EXPECT_EQ(16, info.caret);
+        char copied[8];
+        EXPECT_EQ(11, HostSheetCopy(sheet, FALSE, copied, sizeof copied)) << "its length, past the room given";
+        EXPECT_STREQ("ar-baz ", copied);
+
+        // Only a field the user could click: not a text, nor a field of a
+        // page not showing.
+        HWND text = HostSheetControlAt(page, 0);
+        ASSERT_TRUE(HostSheetGetControl(text, &info));
+        ASSERT_EQ(0, info.textLimit) << "the page's first control is a text";
+        EXPECT_FALSE(HostSheetSelectText(sheet, text, 0, 0));
+        EXPECT_EQ(keyword, HostSheetFocus(sheet));
+
+        // The program's text is not the user's edit: nothing to undo.
+        HostSheetPressKey(sheet, 'x');
+        SetDlgItemTextA(page, IDC_KEYWORD, "set");
+        EXPECT_FALSE(HostSheetPressKey(sheet, HOST_SHEET_KEY_UNDO));
+        EXPECT_EQ("set", ItemText(page, IDC_KEYWORD));
+        HostSheetSelectText(sheet, keyword, 1, 1);
+        EXPECT_EQ(-1, HostSheetCopy(sheet, TRUE, copied, sizeof copied)) << "nothing selected";
+
+        // On the tabs there is no field to paste into.
+        HostSheetPressKey(sheet, HOST_SHEET_KEY_NEXT_PAGE);
+        EXPECT_EQ(-1, HostSheetPaste(sheet, "text"));
+        EXPECT_FALSE(HostSheetSelectText(sheet, keyword, 0, 0)) << "its page is no longer showing";
+    });
+}
+
+TEST_F(PropertySheetTest, TabReachesApplyOnceAPageReportsAChange)
+{
+    Show([](HWND sheet) {
+        ASSERT_TRUE(PostMessageA(sheet, PSM_CHANGED, (WPARAM)HostSheetPage(sheet, 0), 0));
+        EXPECT_EQ((std::vector<int>{ IDC_KEYWORD, IDC_SCREEN_NAME, IDC_CLIENT_PATH, IDOK, IDCANCEL,
+                                     HOST_SHEET_APPLY_ID }),
+                  TabOrder(sheet));
+        // Enter on a focused button presses that one; Apply then gives the
+        // focus to the next stop, the tabs.
+        HostSheetPressKey(sheet, HOST_SHEET_KEY_BACKTAB);
+        EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_ENTER));
+        EXPECT_TRUE(HostSheetIsOpen(sheet));
+        EXPECT_FALSE(HostSheetButtonEnabled(sheet, HOST_SHEET_APPLY_ID));
+        EXPECT_EQ(std::vector<UINT>{ PSN_APPLY }, g_logs[0].notifications);
+        EXPECT_EQ((HWND)NULL, HostSheetFocus(sheet));
+        // Space on Cancel presses it.
+        HostSheetPressKey(sheet, HOST_SHEET_KEY_BACKTAB);
+        HostSheetControl info;
+        HostSheetGetControl(HostSheetFocus(sheet), &info);
+        ASSERT_EQ(IDCANCEL, info.id);
+        EXPECT_TRUE(HostSheetPressKey(sheet, ' '));
+        EXPECT_FALSE(HostSheetIsOpen(sheet));
+    });
+}
+
 TEST_F(PropertySheetTest, TabFollowsTheTemplateOrderAndPagesSwitchByKey)
 {
     Show([](HWND sheet) {
@@ -381,26 +457,33 @@ TEST_F(PropertySheetTest, TabFollowsTheTemplateOrderAndPagesSwitchByKey)
         HostSheetControl info;
         ASSERT_TRUE(HostSheetGetControl(HostSheetFocus(sheet), &info));
         EXPECT_EQ(IDC_KEYWORD, info.id);
-        EXPECT_TRUE(info.allSelected);
-        EXPECT_EQ((std::vector<int>{ IDC_KEYWORD, IDC_SCREEN_NAME, IDC_CLIENT_PATH }), TabOrder(sheet));
+        EXPECT_TRUE(WholeTextSelected(sheet));
+        // The page's fields, then the buttons that are enabled (Apply is
+        // not yet), then the tabs.
+        EXPECT_EQ((std::vector<int>{ IDC_KEYWORD, IDC_SCREEN_NAME, IDC_CLIENT_PATH, IDOK, IDCANCEL }), TabOrder(sheet));
 
-        // After the last field, the tabs: Left and Right change the page
-        // there, and the focus stays on them.
+        // On the tabs, Left and Right change the page and the focus stays
+        // on them.
         EXPECT_EQ((HWND)NULL, HostSheetFocus(sheet));
         EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_RIGHT));
         EXPECT_EQ(1, HostSheetCurrentPage(sheet));
         EXPECT_EQ((HWND)NULL, HostSheetFocus(sheet));
         EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_LEFT));
         EXPECT_EQ(0, HostSheetCurrentPage(sheet));
-        HostSheetPressKey(sheet, HOST_SHEET_KEY_BACKTAB);
-        HostSheetGetControl(HostSheetFocus(sheet), &info);
-        EXPECT_EQ(IDC_CLIENT_PATH, info.id);
+        for (int id : { IDCANCEL, IDOK, IDC_CLIENT_PATH }) {
+            HostSheetPressKey(sheet, HOST_SHEET_KEY_BACKTAB);
+            HostSheetGetControl(HostSheetFocus(sheet), &info);
+            EXPECT_EQ(id, info.id);
+        }
 
         EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_NEXT_PAGE));
         EXPECT_EQ(1, HostSheetCurrentPage(sheet));
-        // Nothing on the information page takes the focus.
+        // Nothing on the information page takes the focus: Tab goes from
+        // the tabs to the buttons, where a letter types nothing.
         EXPECT_EQ((HWND)NULL, HostSheetFocus(sheet));
-        EXPECT_FALSE(HostSheetPressKey(sheet, HOST_SHEET_KEY_TAB));
+        EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_TAB));
+        HostSheetGetControl(HostSheetFocus(sheet), &info);
+        EXPECT_EQ(IDOK, info.id);
         EXPECT_FALSE(HostSheetPressKey(sheet, 'x'));
         EXPECT_TRUE(HostSheetPressKey(sheet, HOST_SHEET_KEY_NEXT_PAGE));
         EXPECT_EQ(0, HostSheetCurrentPage(sheet));

@@ -182,9 +182,58 @@ TEST_F(SheetTerminalProcess, ASignalStillGivesTheTerminalBack)
 {
     Start();
     ASSERT_TRUE(WaitForScreen("Vivodo DIZ Eduda Dad"));
+    size_t before = screen_.size();
     kill(-group_, SIGTERM); // the group's leader outlives it
     EXPECT_EQ(128 + SIGTERM, WaitForExit());
     ExpectTerminalRestored();
+    EXPECT_NE(std::string::npos, screen_.find("\x1b[?2004l", before)) << "bracketed paste is turned off";
+}
+
+// A paste comes marked by the terminal: its first line goes into the
+// field, and its line break is no Enter.
+TEST_F(SheetTerminalProcess, APasteKeepsItsFirstLineAndNeverPressesOk)
+{
+    Start();
+    ASSERT_TRUE(WaitForScreen("\x1b[?2004h")) << "bracketed paste is asked for";
+    ASSERT_TRUE(WaitForScreen("Vivodo DIZ Eduda Dad"));
+    Type("\x1b[200~News\r\nand more\x1b[201~");
+    Type("!");
+    Type("\r");
+    EXPECT_EQ(0, WaitForExit());
+    ExpectTerminalRestored();
+    EXPECT_NE(std::string::npos, ClientArguments().find("\n-sNews!\n")) << ClientArguments();
+}
+
+TEST_F(SheetTerminalProcess, ShiftSelectsAndTabReachesTheButtons)
+{
+    struct {
+        const char *name;
+        std::vector<std::string> keys;
+        const char *keyword; // the client's last argument; nullptr: the sheet was cancelled
+    } const cases[] = {
+        { "Shift+Left selects back from the caret", { "Stocks", "\x1b[1;2D", "\x1b[1;2D", "X", "\r" }, "\n-sStocX\n" },
+        { "Shift+Home selects to the start", { "Stocks", "\x1b[1;2H", "News", "\r" }, "\n-sNews\n" },
+        { "Ctrl+Z undoes the typing", { "Stocks", "\x1a", "\r" }, "\n-uhttp://vurezez.example/\n" },
+        { "Tab past the fields reaches OK, then Cancel", { "Stocks", "\t\t\t\t", "\r" }, nullptr },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) { // each from a first run of its own
+            TearDown();
+            SetUp();
+        }
+        screen_.clear();
+        Start();
+        ASSERT_TRUE(WaitForScreen("Vivodo DIZ Eduda Dad"));
+        for (const std::string &keys : c.keys)
+            Type(keys);
+        EXPECT_EQ(0, WaitForExit());
+        ExpectTerminalRestored();
+        if (c.keyword)
+            EXPECT_NE(std::string::npos, ClientArguments().find(c.keyword)) << ClientArguments();
+        else
+            EXPECT_EQ("", ClientLog());
+    }
 }
 
 } // namespace
