@@ -57,10 +57,12 @@ void AppendKeyLine(std::string *out, const char *path, size_t length, const char
 void AppendValueLine(std::string *out, const RegistryValue &value, const char *lineEnd, bool escapeLineBreaks)
 {
     size_t start = out->size();
+    /* A name has no hex form: its line breaks are escaped in either form,
+     * as the import reads them in both. */
     if (value.name.empty())
         out->push_back('@');
     else
-        AppendQuoted(out, value.name, value.name.size(), escapeLineBreaks);
+        AppendQuoted(out, value.name, value.name.size(), true);
     out->push_back('=');
     char number[32];
     if (IsQuotableText(value, escapeLineBreaks)) {
