@@ -375,7 +375,7 @@ int LabelOf(const std::vector<HostSheetWindowControl> &controls, size_t field)
     Place at = PlaceOf(controls[field]);
     int beside = -1, above = -1;
     for (size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i].kind != HOST_SHEET_WINDOW_TEXT || !controls[i].visible)
+        if (controls[i].kind != HOST_SHEET_CONTROL_TEXT || !controls[i].visible)
             continue;
         Place label = PlaceOf(controls[i]);
         if (label.top < at.bottom && at.top < label.bottom && label.right <= at.left) {
@@ -407,10 +407,10 @@ void LinkLabels(int page)
     std::vector<HostSheetWindowControl> controls(widgets.controls.size());
     for (size_t i = 0; i < controls.size(); ++i) {
         if (!g_window.calls->control(Sheet(), page, (int)i, &controls[i]))
-            controls[i] = HostSheetWindowControl{ HOST_SHEET_WINDOW_OTHER, 0, 0, 0, 0, 0, 0, 0, 0, "" };
+            controls[i] = HostSheetWindowControl{ HOST_SHEET_CONTROL_OTHER, 0, 0, 0, 0, 0, 0, 0, 0, "" };
     }
     for (size_t i = 0; i < controls.size(); ++i) {
-        int label = controls[i].kind == HOST_SHEET_WINDOW_EDIT ? LabelOf(controls, i) : -1;
+        int label = controls[i].kind == HOST_SHEET_CONTROL_EDIT ? LabelOf(controls, i) : -1;
         if (label < 0 || !GTK_IS_LABEL(widgets.controls[label]))
             continue;
         gtk_label_set_mnemonic_widget(GTK_LABEL(widgets.controls[label]), widgets.controls[i]);
