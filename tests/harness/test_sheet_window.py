@@ -1,11 +1,12 @@
 """The sheet as a window and the shortcuts of a desktop, against the built
 program, its window module and tovrik-shortcut: where the sheet is shown and
 what a run says when nothing can show it, a module file refused among them;
-that only the window loads GTK; the window's keys, a composed letter's
-among them, and its end when destroyed from outside; a failure told in a
-box; the window as a dialog that follows the desktop's text scaling, and as
-AT-SPI reads it; a shortcut started by the desktop's own launcher; and
-tovrik-shortcut's names, as tables.
+that only the window loads GTK; the window's keys, a composed letter's among
+them, and its end when destroyed from outside; its fields edited by keys, by
+the mouse and through another program's clipboard, and Tab through its
+buttons; a failure told in a box; the window as a dialog that follows the
+desktop's text scaling, and as AT-SPI reads it; a shortcut started by the
+desktop's own launcher; and tovrik-shortcut's names, as tables.
 
   PYTHONPATH=tests python3 -m harness.test_sheet_window --program build/host/tovrik
       --shortcut build/host/tovrik-shortcut --client build/host/stand_in_client
