@@ -114,6 +114,34 @@ class Display:
         self._xdotool("windowfocus", "--sync", window)
         self._xdotool("type", "--delay", "20", text)
 
+    def click(self, window, x, y, button=1, repeat=1):
+        """`repeat` clicks of `button` at (x, y) inside `window`, quick enough
+        to count as one double or triple click."""
+        self._xdotool("mousemove", "--window", window, "--sync", str(x), str(y))
+        self._xdotool("click", "--repeat", str(repeat), "--delay", "60", str(button))
+
+    def drag(self, window, start, end):
+        """The first button held from `start` to `end`, points inside `window`."""
+        self._xdotool("mousemove", "--window", window, "--sync", *map(str, start))
+        self._xdotool("mousedown", "1")
+        for step in (1, 2, 3, 4):  # moved as a hand moves, through the points between
+            x, y = (a + (b - a) * step // 4 for a, b in zip(start, end))
+            self._xdotool("mousemove", "--window", window, "--sync", str(x), str(y))
+        self._xdotool("mouseup", "1")
+
+    def put_on_clipboard(self, text, selection="clipboard"):
+        """Another program's clipboard: xclip holds `text` as `selection`
+        until some program takes it."""
+        subprocess.run(["xclip", "-selection", selection, "-i"], input=text.encode("utf-8"),
+                       env={**os.environ, "DISPLAY": self.name}, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, check=True, timeout=30)
+
+    def clipboard(self, selection="clipboard"):
+        """What another program reads from `selection`, or None when no one holds it."""
+        read = subprocess.run(["xclip", "-selection", selection, "-o"], env={**os.environ, "DISPLAY": self.name},
+                              capture_output=True, timeout=30)
+        return read.stdout.decode("utf-8") if read.returncode == 0 else None
+
     def capture(self, window):
         """The window's pixels as PNG, taken by ImageMagick's import, once two
         pictures in a row agree (the page has finished painting). The PNG

@@ -1,11 +1,12 @@
 """The sheet as a window and the shortcuts of a desktop, against the built
 program, its window module and tovrik-shortcut: where the sheet is shown and
 what a run says when nothing can show it, a module file refused among them;
-that only the window loads GTK; the window's keys, a composed letter's
-among them, and its end when destroyed from outside; a failure told in a
-box; the window as a dialog that follows the desktop's text scaling, and as
-AT-SPI reads it; a shortcut started by the desktop's own launcher; and
-tovrik-shortcut's names, as tables.
+that only the window loads GTK; the window's keys, a composed letter's among
+them, and its end when destroyed from outside; its fields edited by keys, by
+the mouse and through another program's clipboard, and Tab through its
+buttons; a failure told in a box; the window as a dialog that follows the
+desktop's text scaling, and as AT-SPI reads it; a shortcut started by the
+desktop's own launcher; and tovrik-shortcut's names, as tables.
 
   PYTHONPATH=tests python3 -m harness.test_sheet_window --program build/host/tovrik
       --shortcut build/host/tovrik-shortcut --client build/host/stand_in_client
@@ -452,6 +453,155 @@ class TheWindowsKeys(unittest.TestCase):
         code, errors = run.finish()
         self.assertEqual((code, work.started(), work.settings()), (0, [], {}))
         self.assertNotRegex(errors, "(?m)^tovrik:", "a window closed from outside is no failure")
+
+
+def typed(text):
+    return lambda window: targets.type_through_input_method(display, window, text)
+
+
+# Points in the keyword field of the window at its normal size: its middle
+# height, on the start of its text, right after "http://", on "vurezez",
+# and past the end of its text. GTK gives the field's padding no events of
+# its own, so no point lies before the text.
+FIELD_Y = 264
+TEXT_START, AFTER_SCHEME, ON_HOST, PAST_TEXT = 46, 75, 95, 250
+
+
+def clicked(x, repeat=1, button=1):
+    return lambda window: display.click(window, x, FIELD_Y, button, repeat)
+
+
+def dragged(start, end):
+    return lambda window: display.drag(window, (start, FIELD_Y), (end, FIELD_Y))
+
+
+class TheFieldsEditAsTextFields(unittest.TestCase):
+    """The keyword field, which the first run's window shows with its text
+    "http://vurezez.example/" selected, edited by keys, by the mouse and
+    through another program's clipboard; then OK, and the client's line."""
+
+    def run_window(self, steps, clipboard=None, selection="clipboard"):
+        """Runs the steps (keys, or calls given the window) on the first run's
+        window, with `clipboard` put on `selection` by another program
+        first; the work, the run and the window, still showing."""
+        work = Work(self)
+        run = Run(self, work.link("STOCKS"), "null", work.environment())
+        window = run.shown(self)
+        if clipboard is not None:
+            display.put_on_clipboard(clipboard, selection)
+        for step in steps:
+            if callable(step):
+                step(window)
+            else:
+                display.press(window, step)
+        return work, run, window
+
+    def assert_started_with(self, work, run, window, switch):
+        display.press(window, "Return")
+        code, errors = run.finish()
+        self.assertEqual((code, errors), (0, ""))
+        self.assertEqual(work.started(1), [f"{PROGRAM}{user_switch()} {switch}"])
+
+    # (what is done, the steps, what the client is started with)
+    SELECTED_AND_TYPED_OVER = (
+        ("End, Shift+Home", ["End", "shift+Home"], "-sWeather"),
+        ("Home, Shift+End", ["Home", "shift+End"], "-sWeather"),
+        ("Shift+Left twice from the end", ["End", "shift+Left", "shift+Left"], "-uhttp://vurezez.examplWeather"),
+        ("Shift+Right back over a Shift+Left", ["End", "shift+Left", "shift+Left", "shift+Right"],
+         "-uhttp://vurezez.exampleWeather"),
+        # A word, by the platform's rules: a slash before a letter ends one.
+        ("Ctrl+Shift+Left from the end", ["End", "ctrl+shift+Left"], "-uhttp://Weather"),
+        ("Ctrl+Shift+Right from the start", ["Home", "ctrl+shift+Right"], "-sWeathervurezez.example/"),
+        ("Ctrl+Right, then Shift+End", ["Home", "ctrl+Right", "shift+End"], "-uhttp://Weather"),
+        ("Ctrl+A", ["Home", "ctrl+a"], "-sWeather"),
+        ("a click, then Shift+End", [clicked(AFTER_SCHEME), "shift+End"], "-uhttp://Weather"),
+        ("a triple click", ["End", clicked(ON_HOST, repeat=3)], "-sWeather"),
+        ("a double click on a word", ["End", clicked(ON_HOST, repeat=2)], "-uhttp://Weather"),
+        ("a drag from past the text to its start", [dragged(PAST_TEXT, TEXT_START)], "-sWeather"),
+        ("a drag from past the text back to after the scheme", [dragged(PAST_TEXT, AFTER_SCHEME)], "-uhttp://Weather"),
+        ("a drag from the start to after the scheme", [dragged(TEXT_START, AFTER_SCHEME)],
+         "-sWeathervurezez.example/"),
+    )
+
+    def test_a_selection_made_by_keys_or_the_mouse_is_replaced_by_what_is_typed(self):
+        for name, steps, switch in self.SELECTED_AND_TYPED_OVER:
+            with self.subTest(name):
+                self.assert_started_with(*self.run_window([*steps, typed("Weather")]), switch)
+
+    def test_undo_takes_back_typing_over_a_selection(self):
+        for name, steps, switch in (
+                ("the selection comes back", ["End", "ctrl+shift+Left", typed("news"), "ctrl+z"],
+                 "-u" + DEFAULT_ADDRESS),
+                ("a second undo takes the first back", ["End", "ctrl+shift+Left", typed("news"), "ctrl+z", "ctrl+z"],
+                 "-uhttp://news")):
+            with self.subTest(name):
+                self.assert_started_with(*self.run_window(steps), switch)
+
+    # (keys, what another program put on the clipboard, what it reads back
+    # after the keys, what the client is started with)
+    CLIPBOARD = (
+        ("Ctrl+V", ["ctrl+v"], "Weather", "Weather", "-sWeather"),
+        ("Shift+Insert", ["shift+Insert"], "Weather", "Weather", "-sWeather"),
+        ("Ctrl+V at the end", ["End", "ctrl+v"], "news", "news", "-u" + DEFAULT_ADDRESS + "news"),
+        ("Ctrl+C", ["End", "ctrl+shift+Left", "ctrl+c"], "old", "vurezez.example/", "-u" + DEFAULT_ADDRESS),
+        ("Ctrl+Insert", ["End", "ctrl+shift+Left", "ctrl+Insert"], "old", "vurezez.example/",
+         "-u" + DEFAULT_ADDRESS),
+        ("Ctrl+X", ["End", "ctrl+shift+Left", "ctrl+x"], "old", "vurezez.example/", "-uhttp://"),
+        ("Shift+Delete", ["End", "ctrl+shift+Left", "shift+Delete"], "old", "vurezez.example/", "-uhttp://"),
+        ("Ctrl+X then Ctrl+V elsewhere", ["End", "ctrl+shift+Left", "ctrl+x", "Home", "ctrl+v"], "old",
+         "vurezez.example/", "-svurezez.example/http://"),
+        ("Ctrl+C with nothing selected leaves the clipboard", ["End", "ctrl+c"], "old", "old", "-u" + DEFAULT_ADDRESS),
+        # The field holds 48 letters: a paste is cut at the room left.
+        ("a paste over the limit", ["ctrl+v"], "x" * 60, "x" * 60, "-s" + "x" * 48),
+        ("a paste at the end over the limit", ["End", "ctrl+v"], "y" * 40, "y" * 40,
+         "-u" + DEFAULT_ADDRESS + "y" * (48 - len(DEFAULT_ADDRESS))),
+        # A single-line field keeps the first line, and the break is no OK.
+        ("a paste of lines", ["ctrl+v"], "Weather\nand news\n", "Weather\nand news\n", "-sWeather"),
+        ("a paste of Windows lines", ["End", "ctrl+v"], "\r\nnews", "\r\nnews", "-u" + DEFAULT_ADDRESS),
+    )
+
+    def test_the_clipboard_both_ways_with_another_program(self):
+        for name, keys, put, read, switch in self.CLIPBOARD:
+            with self.subTest(name):
+                work, run, window = self.run_window(keys, clipboard=put)
+                desktop.wait_until(lambda: display.clipboard() == read, WAIT, what=f"{read!r} on the clipboard")
+                self.assertIsNone(run.process.poll(), "the sheet still shows")
+                self.assertEqual(work.started(), [])
+                self.assert_started_with(work, run, window, switch)
+
+    def test_the_middle_button_pastes_the_primary_selection_where_it_lands(self):
+        self.assert_started_with(*self.run_window([clicked(AFTER_SCHEME, button=2)], "news.", "primary"),
+                                 "-uhttp://news.vurezez.example/")
+
+    def test_the_fields_menu_keeps_the_selection_and_copies_it(self):
+        work, run, window = self.run_window(["End", "ctrl+shift+Left", clicked(PAST_TEXT, button=3)], "old")
+        menu = desktop.wait_until(lambda: [w for w in display.find_windows("") if w != window], WAIT,
+                                  what="the menu")
+        display.press(menu[0], "c")  # Copy
+        desktop.wait_until(lambda: display.clipboard() == "vurezez.example/", WAIT, what="the copy")
+        self.assert_started_with(work, run, window, "-u" + DEFAULT_ADDRESS)
+
+    # (keys, what the client is started with, or None when the sheet is
+    # cancelled). Apply stays disabled, and Tab passes it by.
+    BUTTONS = (
+        ("Return on OK", ["Tab"] * 3 + ["Return"], "-u" + DEFAULT_ADDRESS),
+        ("Space on OK", ["Tab"] * 3 + ["space"], "-u" + DEFAULT_ADDRESS),
+        ("Return on Cancel", ["Tab"] * 4 + ["Return"], None),
+        ("Space on Cancel", ["Tab"] * 4 + ["space"], None),
+        ("Shift+Tab back from the keyword to Cancel", ["shift+Tab"] * 2 + ["space"], None),
+        ("round the fields, the buttons and the tabs to the keyword, selected", ["Tab"] * 6 + [typed("News")],
+         "-sNews"),
+    )
+
+    def test_tab_reaches_the_buttons_and_enter_or_space_presses_the_focused_one(self):
+        for name, keys, switch in self.BUTTONS:
+            with self.subTest(name):
+                work, run, window = self.run_window(keys)
+                if switch:
+                    self.assert_started_with(work, run, window, switch)
+                    continue
+                code, errors = run.finish()
+                self.assertEqual((code, errors, work.started(), work.settings()), (0, "", [], {}))
 
 
 class TheWindowTellsFailures(unittest.TestCase):
