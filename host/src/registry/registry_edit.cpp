@@ -173,6 +173,15 @@ bool EndIsOpen(const std::string &text, bool wide, const Scan &scan, const std::
     return !seen;
 }
 
+/* Whether text the save writes holds a key line: a line of its own that
+ * starts with '[', which no value line it writes can (a line break in a
+ * value is escaped or written as hex). */
+bool HoldsKeyLine(const std::string &text)
+{
+    return text.compare(0, 1, "[") == 0 || text.find("\n[") != std::string::npos ||
+           text.find("\r[") != std::string::npos;
+}
+
 /* Where a new key line for `path` goes: before the first key line after the
  * last deletion that would drop it whose key the export lists after it;
  * else where the import ends, or, where a value open at the end would
@@ -327,7 +336,7 @@ std::vector<RegistryTextEdit> PlanRegistryEdits(const std::string &decoded, bool
     /* A value open at the end that no key holds (nothing could go before
      * it) takes in one line of bytes, so that what follows stands alone. */
     const bool keyAtEnd = std::any_of(edits.begin(), edits.end(), [&](const RegistryTextEdit &edit) {
-        return edit.at == scan.end && edit.length == 0 && edit.text.compare(0, 1, "[") == 0;
+        return edit.at == scan.end && edit.length == 0 && HoldsKeyLine(edit.text);
     });
     if (endIsOpen && keyAtEnd)
         first.text += kOrphanListEnd + lineEnd;

@@ -73,6 +73,11 @@ TEST_F(RegistrySave, NewLinesLeaveEveryOtherLineMeaningWhatItDid)
           "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n@=\"a\"\n\n[-HKEY_CURRENT_USER\\Z]\n@=hex:01,\\\n", "Z\\K", "A", "a",
           "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n@=\"a\"\n\n[-HKEY_CURRENT_USER\\Z]\n@=hex:01,\\\n00\n"
           "\n[HKEY_CURRENT_USER\\Z]\n\n[HKEY_CURRENT_USER\\Z\\K]\n@=\"v\"\n\n" },
+        { "a hex list open at the end that no key holds, over a comment with no line end",
+          "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n@=\"a\"\n[-HKEY_CURRENT_USER\\Z]\n[HKCU_TYPO\\Q]\n@=hex:01,\\\n\n;",
+          "Z\\K", "A", "a",
+          "REGEDIT4\n\n[HKEY_CURRENT_USER\\A]\n@=\"a\"\n[-HKEY_CURRENT_USER\\Z]\n[HKCU_TYPO\\Q]\n@=hex:01,\\\n\n;\n00\n"
+          "\n[HKEY_CURRENT_USER\\Z]\n\n[HKEY_CURRENT_USER\\Z\\K]\n@=\"v\"\n\n" },
         { "a key line right under the values of the key before",
           "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n@=\"a\"\n[HKEY_CURRENT_USER\\C]\n@=\"c\"\n", "B", "C", "c",
           "REGEDIT4\n[HKEY_CURRENT_USER\\A]\n@=\"a\"\n\n[HKEY_CURRENT_USER\\B]\n@=\"v\"\n\n"
