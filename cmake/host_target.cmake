@@ -99,6 +99,30 @@ tovrik_warnings(tovrik_shortcut)
 add_executable(stand_in_client ${CMAKE_SOURCE_DIR}/tools/stand_in_client.cpp)
 tovrik_warnings(stand_in_client)
 
+# The same stand-in as a 64-bit Windows program, for the host program to
+# start through Wine as it starts a real client: the demo's client, and the
+# one of the host tests in a Wine prefix. Made with the x86-64 MinGW
+# compiler where that is installed; the check requires it, for those tests.
+find_program(TOVRIK_MINGW_X86_64_CC x86_64-w64-mingw32-gcc)
+mark_as_advanced(TOVRIK_MINGW_X86_64_CC)
+if(TOVRIK_MINGW_X86_64_CC)
+  set(windows_client_source ${CMAKE_SOURCE_DIR}/tests/e2e/win32/stand_in_client.c)
+  # In a folder of its own: CMake reads a dependency on the Linux stand-in's
+  # own path plus ".exe" as one on that target, and never makes the file.
+  set(TOVRIK_WINDOWS_STAND_IN_CLIENT ${CMAKE_BINARY_DIR}/windows/stand_in_client.exe)
+  add_custom_command(
+    OUTPUT ${TOVRIK_WINDOWS_STAND_IN_CLIENT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/windows
+    COMMAND ${TOVRIK_MINGW_X86_64_CC} -Wall -Wextra -Wshadow $<$<BOOL:${TOVRIK_WERROR}>:-Werror> -Os -s -mwindows
+            -o ${TOVRIK_WINDOWS_STAND_IN_CLIENT} ${windows_client_source}
+    DEPENDS ${windows_client_source}
+    COMMENT "Building the stand-in client for 64-bit Windows")
+  add_custom_target(windows_stand_in_client ALL DEPENDS ${TOVRIK_WINDOWS_STAND_IN_CLIENT})
+elseif(TOVRIK_REQUIRE_ALL_TESTS AND BUILD_TESTING)
+  message(FATAL_ERROR "x86_64-w64-mingw32-gcc is not installed: the Windows stand-in client of the tests "
+                      "of the host program under Wine cannot be built (scripts/install-deps all installs it)")
+endif()
+
 # Benchmarks: each bench/*.cpp is a program of its own that prints figures.
 file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
 foreach(source ${bench_sources})

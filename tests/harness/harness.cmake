@@ -9,6 +9,10 @@ if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
 endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# Debian's Wine loaders of each width, which /usr/bin/wine chooses between.
+set(TOVRIK_WINE32 /usr/lib/wine/wine CACHE FILEPATH "The 32-bit Wine loader")
+set(TOVRIK_WINE64 /usr/lib/wine/wine64 CACHE FILEPATH "The 64-bit Wine loader")
+
 # add_harness_test(NAME MODULE [ARGUMENTS...]): the test NAME runs
 # `python3 -m harness.MODULE ARGUMENTS...` in the build folder. No bytecode
 # is written, so that the source tree stays as it is.
