@@ -6,6 +6,16 @@
 # in tests/harness.
 include(${CMAKE_SOURCE_DIR}/tests/harness/harness.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/resource_script.cmake)
+
+# Besides the cross compiler they need the host's resource compiler and
+# Python, which a build that only makes the zip does not: without them the
+# tests are left out, except in the check.
+if(NOT TOVRIK_LLVM_RC OR NOT TARGET Python3::Interpreter)
+  if(TOVRIK_REQUIRE_ALL_TESTS)
+    message(FATAL_ERROR "The tests of tovrik.exe need llvm-rc and Python 3 (scripts/install-deps all installs them)")
+  endif()
+  return()
+endif()
 enable_language(C)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
