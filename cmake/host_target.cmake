@@ -7,20 +7,10 @@ if(TOVRIK_SANITIZE)
 endif()
 
 # The resource script, compiled as on Windows, embedded for the layer to read.
-find_program(TOVRIK_LLVM_RC NAMES llvm-rc llvm-rc-16 llvm-rc-15 llvm-rc-14 REQUIRED)
+include(${CMAKE_SOURCE_DIR}/cmake/resource_script.cmake)
 set(compiled_resources ${CMAKE_BINARY_DIR}/tovrik.res)
 set(embedded_resources ${CMAKE_BINARY_DIR}/embedded_resources.cpp)
-# llvm-rc reads a leading slash as an option switch, so an absolute script
-# path under /D..., /U... or /I... would vanish: name the script from its folder.
-get_filename_component(resource_script_folder ${TOVRIK_RESOURCE_SCRIPT} DIRECTORY)
-get_filename_component(resource_script_name ${TOVRIK_RESOURCE_SCRIPT} NAME)
-add_custom_command(
-  OUTPUT ${compiled_resources}
-  COMMAND ${TOVRIK_LLVM_RC} /I ${CMAKE_SOURCE_DIR}/host/include /I ${resource_script_folder}
-          /FO ${compiled_resources} ${resource_script_name}
-  WORKING_DIRECTORY ${resource_script_folder}
-  DEPENDS ${TOVRIK_RESOURCE_INPUTS}
-  COMMENT "Compiling the resource script")
+tovrik_compile_resource_script(${compiled_resources})
 add_custom_command(
   OUTPUT ${embedded_resources}
   COMMAND ${CMAKE_COMMAND} -DINPUT=${compiled_resources} -DOUTPUT=${embedded_resources}
@@ -108,6 +98,30 @@ tovrik_warnings(tovrik_shortcut)
 # A stand-in for the client program: records the command line it was given.
 add_executable(stand_in_client ${CMAKE_SOURCE_DIR}/tools/stand_in_client.cpp)
 tovrik_warnings(stand_in_client)
+
+# The same stand-in as a 64-bit Windows program, for the host program to
+# start through Wine as it starts a real client: the demo's client, and the
+# one of the host tests in a Wine prefix. Made with the x86-64 MinGW
+# compiler where that is installed; the check requires it, for those tests.
+find_program(TOVRIK_MINGW_X86_64_CC x86_64-w64-mingw32-gcc)
+mark_as_advanced(TOVRIK_MINGW_X86_64_CC)
+if(TOVRIK_MINGW_X86_64_CC)
+  set(windows_client_source ${CMAKE_SOURCE_DIR}/tests/e2e/win32/stand_in_client.c)
+  # In a folder of its own: CMake reads a dependency on the Linux stand-in's
+  # own path plus ".exe" as one on that target, and never makes the file.
+  set(TOVRIK_WINDOWS_STAND_IN_CLIENT ${CMAKE_BINARY_DIR}/windows/stand_in_client.exe)
+  add_custom_command(
+    OUTPUT ${TOVRIK_WINDOWS_STAND_IN_CLIENT}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/windows
+    COMMAND ${TOVRIK_MINGW_X86_64_CC} -Wall -Wextra -Wshadow $<$<BOOL:${TOVRIK_WERROR}>:-Werror> -Os -s -mwindows
+            -o ${TOVRIK_WINDOWS_STAND_IN_CLIENT} ${windows_client_source}
+    DEPENDS ${windows_client_source}
+    COMMENT "Building the stand-in client for 64-bit Windows")
+  add_custom_target(windows_stand_in_client ALL DEPENDS ${TOVRIK_WINDOWS_STAND_IN_CLIENT})
+elseif(TOVRIK_REQUIRE_ALL_TESTS AND BUILD_TESTING)
+  message(FATAL_ERROR "x86_64-w64-mingw32-gcc is not installed: the Windows stand-in client of the tests "
+                      "of the host program under Wine cannot be built (scripts/install-deps all installs it)")
+endif()
 
 # Benchmarks: each bench/*.cpp is a program of its own that prints figures.
 file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)

@@ -1,8 +1,10 @@
 # The conformance tables built against the platform itself, for x86-64
-# Windows, to be run under 64-bit Wine (conformance_wine64 of the host
-# suite). The preset conformance-win64 builds them, in
-# build/conformance-win64, with the toolchain of cmake/mingw-x86_64-posix.cmake:
+# Windows, and run under 64-bit Wine (conformance_wine64); the host suite
+# runs the same tables against the layer. The preset conformance-win64
+# builds them, in build/conformance-win64, with the toolchain of
+# cmake/mingw-x86_64-posix.cmake:
 #   cmake --preset conformance-win64 && cmake --build --preset conformance-win64
+#   ctest --preset conformance-win64
 # None of host/ is built here, and the product's Windows build is not:
 # it compiles without exceptions or run-time type information, which
 # GoogleTest wants.
@@ -33,3 +35,8 @@ tovrik_warnings(conformance_tests)
 # One file that Wine runs as it is: no run-time libraries beside it.
 target_link_options(conformance_tests PRIVATE -static)
 target_link_libraries(conformance_tests PRIVATE conformance_gtest advapi32 user32)
+
+# Run against the platform under 64-bit Wine: `ctest --preset conformance-win64`.
+include(${CMAKE_SOURCE_DIR}/tests/harness/harness.cmake)
+add_harness_test(conformance_wine64 run_conformance --wine ${TOVRIK_WINE64} --exe $<TARGET_FILE:conformance_tests>)
+set_tests_properties(conformance_wine64 PROPERTIES LABELS "conformance;wine;windows" TIMEOUT 900)

@@ -7,12 +7,21 @@ include_guard(GLOBAL)
 if(NOT DEFINED Python3_EXECUTABLE AND EXISTS /usr/bin/python3)
   set(Python3_EXECUTABLE /usr/bin/python3)
 endif()
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Found here, required by the first test: a Windows build looks for it to
+# know whether it can run its tests.
+find_package(Python3 COMPONENTS Interpreter)
+
+# Debian's Wine loaders of each width, which /usr/bin/wine chooses between.
+set(TOVRIK_WINE32 /usr/lib/wine/wine CACHE FILEPATH "The 32-bit Wine loader")
+set(TOVRIK_WINE64 /usr/lib/wine/wine64 CACHE FILEPATH "The 64-bit Wine loader")
 
 # add_harness_test(NAME MODULE [ARGUMENTS...]): the test NAME runs
 # `python3 -m harness.MODULE ARGUMENTS...` in the build folder. No bytecode
 # is written, so that the source tree stays as it is.
 function(add_harness_test name module)
+  if(NOT TARGET Python3::Interpreter)
+    message(FATAL_ERROR "Python 3 is not installed, which runs the test ${name} (scripts/install-deps host installs it)")
+  endif()
   cmake_path(GET CMAKE_CURRENT_FUNCTION_LIST_DIR PARENT_PATH tests)
   add_test(NAME ${name} COMMAND Python3::Interpreter -m harness.${module} ${ARGN}
            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})

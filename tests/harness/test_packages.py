@@ -42,11 +42,11 @@ def only_file(pattern):
     return found[0]
 
 
-def image_test_on(host_build, built_exe, other_exe):
-    """The host build's test that reads `built_exe` with the image test, as
-    a command, its folder and its environment, made to read `other_exe` in
-    its place; or None when the host build has no such test."""
-    listing = subprocess.run(["ctest", "--test-dir", host_build, "--show-only=json-v1"],
+def image_test_on(build, built_exe, other_exe):
+    """The test of the Windows build `build` that reads `built_exe` with the
+    image test, as a command, its folder and its environment, made to read
+    `other_exe` in its place; or None when the build has no such test."""
+    listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
                              capture_output=True, text=True, check=True)
     built = os.path.realpath(built_exe)
 
@@ -64,7 +64,7 @@ def image_test_on(host_build, built_exe, other_exe):
             properties = {p["name"]: p["value"] for p in test.get("properties", [])}
             environment = dict(os.environ)
             environment.update(setting.split("=", 1) for setting in properties.get("ENVIRONMENT", []))
-            return changed, properties.get("WORKING_DIRECTORY", host_build), environment
+            return changed, properties.get("WORKING_DIRECTORY", build), environment
     return None
 
 
@@ -223,7 +223,6 @@ class DebianPackageTest(unittest.TestCase):
 
 
 class WindowsZipTest(unittest.TestCase):
-    host_build = None
     windows_builds = []
 
     def test_each_zip_holds_the_program_and_a_readme(self):
@@ -253,8 +252,8 @@ class WindowsZipTest(unittest.TestCase):
                         zipped.extractall(unpacked)
                     zipped_exe = glob.glob(os.path.join(unpacked, "*", "tovrik.exe"))[0]
                     exe = os.path.join(build, "tovrik.exe")
-                    found = image_test_on(self.host_build, exe, zipped_exe)
-                    self.assertIsNotNone(found, f"no test of {self.host_build} reads {exe} with {IMAGE_TEST}")
+                    found = image_test_on(build, exe, zipped_exe)
+                    self.assertIsNotNone(found, f"no test of {build} reads {exe} with {IMAGE_TEST}")
                     command, folder, environment = found
                     done = subprocess.run(command, cwd=folder, env=environment, capture_output=True, text=True,
                                           timeout=120)
@@ -268,7 +267,7 @@ def main():
     parser.add_argument("--host-build", required=True)
     parser.add_argument("--windows-build", action="append", default=[])
     options, rest = parser.parse_known_args()
-    DebianPackageTest.host_build = WindowsZipTest.host_build = os.path.abspath(options.host_build)
+    DebianPackageTest.host_build = os.path.abspath(options.host_build)
     WindowsZipTest.windows_builds = [os.path.abspath(build) for build in options.windows_build]
     unittest.main(argv=[sys.argv[0], "-v", *rest])
 

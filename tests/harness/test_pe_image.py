@@ -2,10 +2,11 @@
 program of the expected kind (PE32 for Windows 4.0, or PE32+ for 64-bit
 Windows), imports from the system's own libraries only, the string table,
 icon, version block and both dialog templates, all in U.S. English, and the
-same resources as the compiled script the host build embeds.
+same resources as the script compiled as the host build compiles it to
+embed (the Windows build makes that .res too, for this test).
 
   PYTHONPATH=tests python3 -m harness.test_pe_image --exe build/win32/tovrik.exe --bits 32 \
-      --res build/host/tovrik.res
+      --res build/win32/tovrik.res
 """
 
 import argparse
@@ -224,7 +225,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawTextHelpFormatter)
     parser.add_argument("--exe", required=True)
     parser.add_argument("--bits", type=int, choices=sorted(KINDS), default=32)
-    parser.add_argument("--res", help="the compiled resource script of the host build, to compare")
+    parser.add_argument("--res", help="the resource script compiled as the host build compiles it, to compare")
     options, rest = parser.parse_known_args()
     PeImageTest.exe, PeImageTest.bits, PeImageTest.res = options.exe, options.bits, options.res
     unittest.main(argv=[sys.argv[0], "-v", *rest])

@@ -4,7 +4,7 @@ program's settings file as it stands, and the file the host program saved
 into imports back into Windows.
 
   PYTHONPATH=tests python3 -m harness.test_settings_exchange --wine /usr/lib/wine/wine64
-      --program build/host/tovrik --client build/host/e2e/win64/stand_in_client.exe
+      --program build/host/tovrik --client build/host/windows/stand_in_client.exe
 
 A machine whose kernel refuses to execute the loader skips the run with
 exit code 77; any other failure of Wine fails it.
