@@ -106,7 +106,7 @@ tovrik_warnings(stand_in_client)
 find_program(TOVRIK_MINGW_X86_64_CC x86_64-w64-mingw32-gcc)
 mark_as_advanced(TOVRIK_MINGW_X86_64_CC)
 if(TOVRIK_MINGW_X86_64_CC)
-  set(windows_client_source ${CMAKE_SOURCE_DIR}/tests/e2e/win32/stand_in_client.c)
+  set(windows_client_source ${CMAKE_SOURCE_DIR}/tools/windows_stand_in_client.c)
   # In a folder of its own: CMake reads a dependency on the Linux stand-in's
   # own path plus ".exe" as one on that target, and never makes the file.
   set(TOVRIK_WINDOWS_STAND_IN_CLIENT ${CMAKE_BINARY_DIR}/windows/stand_in_client.exe)

@@ -36,11 +36,11 @@ add_harness_test(e2e_win${bits}_image test_pe_image --exe $<TARGET_FILE:tovrik> 
   --res ${host_compiled_resources})
 set_tests_properties(e2e_win${bits}_image PROPERTIES LABELS "e2e;windows" TIMEOUT 60)
 
-# The client the program starts, and the console program that reads its
+# The client the program starts (a tool, which the host build also makes
+# for its own runs under Wine), and the console program that reads its
 # sheet's controls from outside for the scenarios' checks.
-set(programs_folder ${CMAKE_SOURCE_DIR}/tests/e2e/win32)
-add_executable(stand_in_client WIN32 ${programs_folder}/stand_in_client.c)
-add_executable(sheet_probe ${programs_folder}/sheet_probe.c)
+add_executable(stand_in_client WIN32 ${CMAKE_SOURCE_DIR}/tools/windows_stand_in_client.c)
+add_executable(sheet_probe ${CMAKE_SOURCE_DIR}/tests/e2e/win32/sheet_probe.c)
 foreach(program stand_in_client sheet_probe)
   tovrik_warnings(${program})
   target_link_options(${program} PRIVATE -s)
