@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "process/failable_calls.h"
 #include "process/started_process.h"
 
 /* Every WinExec call is recorded. With capture on, nothing is started and

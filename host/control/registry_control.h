@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "registry/failable_calls.h"
+
 /* HKEY_CURRENT_USER lives in this file; NULL drops the override, and the
  * file is then TOVRIK_REGISTRY, else $XDG_CONFIG_HOME/tovrik/user.reg
  * (default ~/.config). "" means no file: every key is missing and

@@ -10,6 +10,15 @@
 #include <optional>
 
 #include "files/files.h"
+#include "process/failable_calls.h"
+
+namespace {
+
+const HostCallSite kGetModuleFileNameSite = { "GetModuleFileNameA" };
+
+} // namespace
+
+const HostCall HOST_CALL_GET_MODULE_FILE_NAME = &kGetModuleFileNameSite;
 
 namespace {
 
