@@ -23,6 +23,7 @@
 #include "app/app_state.h"
 #include "app/win_main.h"
 #include "base/base.h"
+#include "base/posix_files.h"
 #include "host_control.h"
 
 namespace {
@@ -63,13 +64,10 @@ std::string DataHome(void)
 // The folder this command was installed in, where the program is too.
 std::string OwnFolder(void)
 {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
+    std::string folder = HostOwnProgramFolder();
+    if (folder.empty())
         Refuse("this command cannot find its own file");
-    path[length] = '\0';
-    std::string folder(path);
-    return folder.substr(0, folder.rfind('/'));
+    return folder;
 }
 
 struct Shortcut {
@@ -227,16 +225,10 @@ struct Making {
 
     void MakeFolders(const std::string &folder)
     {
-        for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-            std::string step = folder.substr(0, slash);
-            // As the base directory rules ask for a folder they create.
-            if (mkdir(step.c_str(), 0700) == 0)
-                folders.push_back(step);
-            else if (errno != EEXIST)
-                Fail("cannot make the folder " + step + ": " + strerror(errno));
-            if (slash == std::string::npos)
-                return;
-        }
+        // As the base directory rules ask for a folder they create.
+        std::string failed;
+        if (!HostMakeFolders(folder, 0700, &folders, &failed))
+            Fail("cannot make the folder " + failed + ": " + strerror(errno));
     }
 
     // Written beside its place, to be renamed over it, so that a reader
@@ -246,14 +238,7 @@ struct Making {
         std::string folder = path.substr(0, path.rfind('/'));
         std::string temporary = folder + "/.tovrik-shortcut-" + std::to_string(getpid());
         unlink(temporary.c_str());
-        bool written;
-        if (isLink) {
-            written = symlink(text.c_str(), temporary.c_str()) == 0;
-        } else {
-            std::ofstream out(temporary, std::ios::binary);
-            written = bool(out << text) && bool(out.flush());
-            written = written && chmod(temporary.c_str(), 0644) == 0;
-        }
+        bool written = isLink ? symlink(text.c_str(), temporary.c_str()) == 0 : HostWriteDurably(temporary, text, 0644);
         int error = errno;
         if (written || Exists(temporary))
             temporaries.push_back(temporary);
@@ -264,7 +249,7 @@ struct Making {
 
     void Place(const std::string &temporary, const std::string &path)
     {
-        if (rename(temporary.c_str(), path.c_str()) != 0)
+        if (!HostRenameDurably(temporary, path))
             Fail("cannot write " + path + ": " + strerror(errno));
         temporaries.erase(std::find(temporaries.begin(), temporaries.end(), temporary));
     }
