@@ -22,7 +22,6 @@
 
 #include "app/app_state.h"
 #include "app/win_main.h"
-#include "base/base.h"
 #include "base/posix_files.h"
 #include "host_control.h"
 
@@ -93,23 +92,31 @@ std::string WhyNotAFileName(const std::string &name)
     return "";
 }
 
+// The settings key the program's own start-up derives from a module file
+// name; "" when it is too long for one, with `why`.
+std::string SettingsKeyOfModule(const char *moduleFileName, std::string *why)
+{
+    char baseName[sizeof(AppState::moduleBaseName)];
+    char key[sizeof(AppState::settingsKeyPath)];
+    if (!SettingsKeyPathOf(moduleFileName, baseName, sizeof baseName, key, sizeof key)) {
+        *why = "it is too long for the copy's settings key (\"America Online\\\" and the name, at most 255 bytes)";
+        return "";
+    }
+    return key;
+}
+
 // The settings key the program's own start-up derives for a copy at
 // `copyPath`: the path it reads for itself, then the key. "" when the
 // copy could not run, with `why`.
 std::string SettingsKeyOf(const std::string &copyPath, std::string *why)
 {
-    HostSetProgramPath(copyPath.c_str());
-    DWORD length = GetModuleFileNameA(NULL, g_app.moduleFileName, sizeof g_app.moduleFileName);
-    if (length >= sizeof g_app.moduleFileName) {
+    char moduleFileName[MAX_PATH];
+    DWORD length = HostModuleFileNameFor(copyPath.c_str(), moduleFileName, sizeof moduleFileName);
+    if (length >= sizeof moduleFileName) {
         *why = "the copy's path would be longer than the 259 characters of a program's path";
         return "";
     }
-    g_app.moduleFileName[sizeof g_app.moduleFileName - 1] = '\0';
-    if (!DeriveSettingsKeyPath()) {
-        *why = "it is too long for the copy's settings key (\"America Online\\\" and the name, at most 255 bytes)";
-        return "";
-    }
-    return g_app.settingsKeyPath;
+    return SettingsKeyOfModule(moduleFileName, why);
 }
 
 // Why NAME cannot be a copy's name, or "" when it can; `key` is then the
@@ -313,12 +320,13 @@ bool HoldsSettings(const std::string &key)
 // told where they are, and the copy's first run asks for them.
 void NoteEarlierSettings(const std::string &name, const std::string &key)
 {
-    std::string ansi;
+    std::string ansi, why;
     HostAnsiFromUtf8(name.data(), name.size(), &ansi);
-    HostCopyCut(ansi, g_app.moduleFileName, sizeof g_app.moduleFileName);
-    if (!DeriveSettingsKeyPath())
+    char earlierName[MAX_PATH];
+    HostCopyCut(ansi, earlierName, sizeof earlierName);
+    std::string earlier = SettingsKeyOfModule(earlierName, &why), sharersKey;
+    if (earlier.empty())
         return;
-    std::string earlier = g_app.settingsKeyPath, sharersKey;
     if (lstrcmpiA(earlier.c_str(), key.c_str()) == 0 || HoldsSettings(key) || !HoldsSettings(earlier) ||
         !ShortcutReadingKey(name, earlier, &sharersKey).empty())
         return;
