@@ -64,10 +64,15 @@ bool HostWriteDurably(const std::string &temporary, const std::string &text, mod
         return false;
     bool written = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
     int error = errno;
-    bool closed = close(fd) == 0;
-    if (!written)
-        errno = error;
-    return written && closed;
+    if (close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written)
+        return true;
+    unlink(temporary.c_str());
+    errno = error;
+    return false;
 }
 
 bool HostRenameDurably(const std::string &temporary, const std::string &path)
@@ -84,7 +89,9 @@ bool HostRenameDurably(const std::string &temporary, const std::string &path)
 
 bool HostReplaceFile(const std::string &path, const std::string &temporary, const std::string &text, mode_t mode)
 {
-    if (HostWriteDurably(temporary, text, mode) && HostRenameDurably(temporary, path))
+    if (!HostWriteDurably(temporary, text, mode))
+        return false;
+    if (HostRenameDurably(temporary, path))
         return true;
     int error = errno;
     unlink(temporary.c_str());

@@ -26,13 +26,14 @@ bool HostMakeFolders(const std::string &folder, mode_t mode, std::vector<std::st
  * into `temporary`, beside the file, which is made durable, then renamed
  * over the file, and the rename made durable.
  *
- * HostWriteDurably writes `temporary` anew with `mode`, whatever was
- * there, never through a link. HostRenameDurably puts it in place. Each
- * gives FALSE with errno; a temporary they leave is the caller's. */
+ * HostWriteDurably writes `temporary` anew with `mode`, whatever file was
+ * there, never through a link: FALSE with errno when it cannot, having
+ * removed what it began, and left what it could not open. HostRenameDurably
+ * puts it in place: FALSE with errno, the temporary left to the caller. */
 bool HostWriteDurably(const std::string &temporary, const std::string &text, mode_t mode);
 bool HostRenameDurably(const std::string &temporary, const std::string &path);
-/* Both steps: FALSE with errno, the temporary removed and the file as it
- * was, when either fails. */
+/* Both steps: FALSE with errno, and the file as it was, when either fails;
+ * a temporary written is removed. */
 bool HostReplaceFile(const std::string &path, const std::string &temporary, const std::string &text, mode_t mode);
 
 #endif /* TOVRIK_HOST_SRC_BASE_POSIX_FILES_H */
