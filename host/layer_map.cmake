@@ -45,6 +45,15 @@ tovrik_host_area(sheet     USES window resources base
                                                    PUBLIC sheet_types.h sheet_keys.h sheet_control_kind.h
                                                           sheet_window_module.h failable_calls.h)
 
+# A folder of host/src without a row would be built by nobody.
+file(GLOB host_src_entries ${CMAKE_SOURCE_DIR}/host/src/*)
+foreach(entry ${host_src_entries})
+  get_filename_component(folder ${entry} NAME)
+  if(IS_DIRECTORY ${entry} AND NOT folder IN_LIST TOVRIK_HOST_AREAS)
+    message(FATAL_ERROR "host/layer_map.cmake: host/src/${folder} has no row in the map")
+  endif()
+endforeach()
+
 # What `target` compiles with as a file of `area`: its own folder, the
 # public headers of the areas its row names, and the platform's headers.
 function(tovrik_host_area_includes target area)
