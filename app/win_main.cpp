@@ -9,24 +9,30 @@
 
 static const char kSettingsRoot[] = "America Online\\";
 
-int DeriveSettingsKeyPath(void)
+int SettingsKeyPathOf(const char *moduleFileName, char *baseName, int baseNameSize, char *keyPath, int keyPathSize)
 {
-    g_app.moduleBaseName[0] = '\0';
-    g_app.settingsKeyPath[0] = '\0';
+    baseName[0] = '\0';
+    keyPath[0] = '\0';
 
-    const char *fileName = g_app.moduleFileName + FileNameOffset(g_app.moduleFileName);
-    if (lstrlenA(fileName) >= (int)sizeof g_app.moduleBaseName)
+    const char *fileName = moduleFileName + FileNameOffset(moduleFileName);
+    if (lstrlenA(fileName) >= baseNameSize)
         return 0;
-    lstrcpyA(g_app.moduleBaseName, fileName);
-    StripExtension(g_app.moduleBaseName);
+    lstrcpyA(baseName, fileName);
+    StripExtension(baseName);
 
-    if (lstrlenA(kSettingsRoot) + lstrlenA(g_app.moduleBaseName) >= (int)sizeof g_app.settingsKeyPath) {
-        g_app.moduleBaseName[0] = '\0';
+    if (lstrlenA(kSettingsRoot) + lstrlenA(baseName) >= keyPathSize) {
+        baseName[0] = '\0';
         return 0;
     }
-    lstrcpyA(g_app.settingsKeyPath, kSettingsRoot);
-    lstrcatA(g_app.settingsKeyPath, g_app.moduleBaseName);
+    lstrcpyA(keyPath, kSettingsRoot);
+    lstrcatA(keyPath, baseName);
     return 1;
+}
+
+int DeriveSettingsKeyPath(void)
+{
+    return SettingsKeyPathOf(g_app.moduleFileName, g_app.moduleBaseName, sizeof g_app.moduleBaseName,
+                             g_app.settingsKeyPath, sizeof g_app.settingsKeyPath);
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)

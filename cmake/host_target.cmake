@@ -32,20 +32,33 @@ else()
   set(TOVRIK_CURSES_LIBRARIES ${CURSES_LIBRARIES})
 endif()
 
-# The layer (host/README.md maps it): product code sees its include/ only.
-# Its areas, one folder each under host/src, include one another from there;
-# curses stays its own. The controls are a target of their own, for tests,
-# benchmarks and the host's start-up: their headers build on the areas'.
-file(GLOB_RECURSE host_layer_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/src/*.cpp)
-add_library(tovrik_host STATIC ${host_layer_sources} ${embedded_resources})
-target_include_directories(tovrik_host
-  PUBLIC ${CMAKE_SOURCE_DIR}/host/include
-  PRIVATE ${CMAKE_SOURCE_DIR}/host/src ${CURSES_INCLUDE_DIRS})
-target_link_libraries(tovrik_host PRIVATE ${TOVRIK_CURSES_LIBRARIES} ${CMAKE_DL_LIBS})
-tovrik_warnings(tovrik_host)
+# The layer: one library an area, each seeing only what host/layer_map.cmake
+# lets it see and linking only the areas its row names; curses and the
+# loader of the window module are the sheet's own. tovrik_host links the
+# whole layer and shows none of its headers: product code sees include/
+# only. The controls are a target of their own, for tests, benchmarks, the
+# tools and the host's start-up: host/control and the areas' public headers.
+include(${CMAKE_SOURCE_DIR}/host/layer_map.cmake)
+set(TOVRIK_HOST_AREA_TARGETS)
+foreach(area ${TOVRIK_HOST_AREAS})
+  file(GLOB area_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/host/src/${area}/*.cpp)
+  add_library(tovrik_host_${area} STATIC ${area_sources})
+  tovrik_host_area_includes(tovrik_host_${area} ${area})
+  foreach(used ${TOVRIK_HOST_AREA_USES_${area}})
+    target_link_libraries(tovrik_host_${area} PRIVATE tovrik_host_${used})
+  endforeach()
+  tovrik_warnings(tovrik_host_${area})
+  list(APPEND TOVRIK_HOST_AREA_TARGETS tovrik_host_${area})
+endforeach()
+target_sources(tovrik_host_resources PRIVATE ${embedded_resources})
+target_include_directories(tovrik_host_sheet PRIVATE ${CURSES_INCLUDE_DIRS})
+target_link_libraries(tovrik_host_sheet PRIVATE ${TOVRIK_CURSES_LIBRARIES} ${CMAKE_DL_LIBS})
+
+add_library(tovrik_host INTERFACE)
+target_link_libraries(tovrik_host INTERFACE ${TOVRIK_HOST_AREA_TARGETS})
 
 add_library(tovrik_host_control INTERFACE)
-target_include_directories(tovrik_host_control INTERFACE ${CMAKE_SOURCE_DIR}/host/control ${CMAKE_SOURCE_DIR}/host/src)
+tovrik_host_control_includes(tovrik_host_control INTERFACE)
 target_link_libraries(tovrik_host_control INTERFACE tovrik_host)
 
 add_library(tovrik_product STATIC ${TOVRIK_PRODUCT_SOURCES})
@@ -71,7 +84,8 @@ target_link_options(tovrik PRIVATE ${TOVRIK_PROGRAM_LINK_OPTIONS})
 # The sheet as a window: GTK 3 in a module of its own, which the program
 # loads only when the window is to show, found beside it in the build and in
 # lib/tovrik of an install. It meets the program through one header,
-# sheet/sheet_window_module.h, and links nothing of the layer: it calls back
+# sheet/sheet_window_module.h, of the sheet's public ones, and links nothing
+# of the layer: it calls back
 # through the table the layer hands it.
 option(TOVRIK_SHEET_WINDOW "Build the window module, which shows the settings sheet with GTK 3" ON)
 if(TOVRIK_SHEET_WINDOW)
@@ -80,7 +94,7 @@ if(TOVRIK_SHEET_WINDOW)
   add_library(tovrik_sheet_window MODULE ${CMAKE_SOURCE_DIR}/host/sheet_window/sheet_window_gtk.cpp)
   set_target_properties(tovrik_sheet_window PROPERTIES
     PREFIX "" OUTPUT_NAME tovrik-sheet-window CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_include_directories(tovrik_sheet_window PRIVATE ${CMAKE_SOURCE_DIR}/host/src)
+  target_include_directories(tovrik_sheet_window PRIVATE ${TOVRIK_HOST_INCLUDE_ROOTS}/sheet/public)
   target_link_libraries(tovrik_sheet_window PRIVATE PkgConfig::TOVRIK_GTK3)
   target_link_options(tovrik_sheet_window PRIVATE -Wl,-z,relro -Wl,-z,now -Wl,--no-undefined)
   tovrik_warnings(tovrik_sheet_window)

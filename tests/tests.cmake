@@ -1,7 +1,8 @@
 # The host build's tests: one GoogleTest program for the product's rooms,
 # the layer's areas (tests/host/<area>), the conformance tables over the
 # layer and the hardening; then the end-to-end runs, the fuzz targets and
-# the tests of what the packages carry, each in a file of its own.
+# the tests of what the packages carry and the proof that the build holds
+# the layer's map, each in a file of its own.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -35,3 +36,4 @@ gtest_discover_tests(tovrik_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES)
 include(${CMAKE_SOURCE_DIR}/tests/e2e/e2e_tests.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/fuzz/fuzz_tests.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/packages/packages_tests.cmake)
+include(${CMAKE_SOURCE_DIR}/tests/layer_map/layer_map_tests.cmake)

@@ -22,7 +22,7 @@
 
 #include "app/app_state.h"
 #include "app/win_main.h"
-#include "base/base.h"
+#include "base/posix_files.h"
 #include "host_control.h"
 
 namespace {
@@ -63,13 +63,10 @@ std::string DataHome(void)
 // The folder this command was installed in, where the program is too.
 std::string OwnFolder(void)
 {
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
+    std::string folder = HostOwnProgramFolder();
+    if (folder.empty())
         Refuse("this command cannot find its own file");
-    path[length] = '\0';
-    std::string folder(path);
-    return folder.substr(0, folder.rfind('/'));
+    return folder;
 }
 
 struct Shortcut {
@@ -95,23 +92,31 @@ std::string WhyNotAFileName(const std::string &name)
     return "";
 }
 
+// The settings key the program's own start-up derives from a module file
+// name; "" when it is too long for one, with `why`.
+std::string SettingsKeyOfModule(const char *moduleFileName, std::string *why)
+{
+    char baseName[sizeof(AppState::moduleBaseName)];
+    char key[sizeof(AppState::settingsKeyPath)];
+    if (!SettingsKeyPathOf(moduleFileName, baseName, sizeof baseName, key, sizeof key)) {
+        *why = "it is too long for the copy's settings key (\"America Online\\\" and the name, at most 255 bytes)";
+        return "";
+    }
+    return key;
+}
+
 // The settings key the program's own start-up derives for a copy at
 // `copyPath`: the path it reads for itself, then the key. "" when the
 // copy could not run, with `why`.
 std::string SettingsKeyOf(const std::string &copyPath, std::string *why)
 {
-    HostSetProgramPath(copyPath.c_str());
-    DWORD length = GetModuleFileNameA(NULL, g_app.moduleFileName, sizeof g_app.moduleFileName);
-    if (length >= sizeof g_app.moduleFileName) {
+    char moduleFileName[MAX_PATH];
+    DWORD length = HostModuleFileNameFor(copyPath.c_str(), moduleFileName, sizeof moduleFileName);
+    if (length >= sizeof moduleFileName) {
         *why = "the copy's path would be longer than the 259 characters of a program's path";
         return "";
     }
-    g_app.moduleFileName[sizeof g_app.moduleFileName - 1] = '\0';
-    if (!DeriveSettingsKeyPath()) {
-        *why = "it is too long for the copy's settings key (\"America Online\\\" and the name, at most 255 bytes)";
-        return "";
-    }
-    return g_app.settingsKeyPath;
+    return SettingsKeyOfModule(moduleFileName, why);
 }
 
 // Why NAME cannot be a copy's name, or "" when it can; `key` is then the
@@ -227,16 +232,10 @@ struct Making {
 
     void MakeFolders(const std::string &folder)
     {
-        for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-            std::string step = folder.substr(0, slash);
-            // As the base directory rules ask for a folder they create.
-            if (mkdir(step.c_str(), 0700) == 0)
-                folders.push_back(step);
-            else if (errno != EEXIST)
-                Fail("cannot make the folder " + step + ": " + strerror(errno));
-            if (slash == std::string::npos)
-                return;
-        }
+        // As the base directory rules ask for a folder they create.
+        std::string failed;
+        if (!HostMakeFolders(folder, 0700, &folders, &failed))
+            Fail("cannot make the folder " + failed + ": " + strerror(errno));
     }
 
     // Written beside its place, to be renamed over it, so that a reader
@@ -246,14 +245,7 @@ struct Making {
         std::string folder = path.substr(0, path.rfind('/'));
         std::string temporary = folder + "/.tovrik-shortcut-" + std::to_string(getpid());
         unlink(temporary.c_str());
-        bool written;
-        if (isLink) {
-            written = symlink(text.c_str(), temporary.c_str()) == 0;
-        } else {
-            std::ofstream out(temporary, std::ios::binary);
-            written = bool(out << text) && bool(out.flush());
-            written = written && chmod(temporary.c_str(), 0644) == 0;
-        }
+        bool written = isLink ? symlink(text.c_str(), temporary.c_str()) == 0 : HostWriteDurably(temporary, text, 0644);
         int error = errno;
         if (written || Exists(temporary))
             temporaries.push_back(temporary);
@@ -264,7 +256,7 @@ struct Making {
 
     void Place(const std::string &temporary, const std::string &path)
     {
-        if (rename(temporary.c_str(), path.c_str()) != 0)
+        if (!HostRenameDurably(temporary, path))
             Fail("cannot write " + path + ": " + strerror(errno));
         temporaries.erase(std::find(temporaries.begin(), temporaries.end(), temporary));
     }
@@ -328,12 +320,13 @@ bool HoldsSettings(const std::string &key)
 // told where they are, and the copy's first run asks for them.
 void NoteEarlierSettings(const std::string &name, const std::string &key)
 {
-    std::string ansi;
+    std::string ansi, why;
     HostAnsiFromUtf8(name.data(), name.size(), &ansi);
-    HostCopyCut(ansi, g_app.moduleFileName, sizeof g_app.moduleFileName);
-    if (!DeriveSettingsKeyPath())
+    char earlierName[MAX_PATH];
+    HostCopyCut(ansi, earlierName, sizeof earlierName);
+    std::string earlier = SettingsKeyOfModule(earlierName, &why), sharersKey;
+    if (earlier.empty())
         return;
-    std::string earlier = g_app.settingsKeyPath, sharersKey;
     if (lstrcmpiA(earlier.c_str(), key.c_str()) == 0 || HoldsSettings(key) || !HoldsSettings(earlier) ||
         !ShortcutReadingKey(name, earlier, &sharersKey).empty())
         return;

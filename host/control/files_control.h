@@ -8,6 +8,8 @@
 
 #include <stddef.h>
 
+#include "files/failable_calls.h"
+
 /* Drive C: is the folder in TOVRIK_DRIVE_C, else the drive_c folder of the
  * Wine prefix ($WINEPREFIX, else ~/.wine) when it exists. An override set
  * here wins over both; NULL drops it. "" means: no drive C:. */

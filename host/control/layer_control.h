@@ -1,6 +1,7 @@
 /* Layer-wide controls: the reset to a fresh process and forced failures.
- * The calls that can be made to fail and the program's instance handle come
- * from the layer's base (base/base.h). */
+ * The calls that can be made to fail are each area's (its control header
+ * brings its failable_calls.h); the program's instance handle comes from
+ * the layer's base (base/base.h). */
 #ifndef TOVRIK_HOST_CONTROL_LAYER_CONTROL_H
 #define TOVRIK_HOST_CONTROL_LAYER_CONTROL_H
 

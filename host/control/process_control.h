@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "process/failable_calls.h"
 #include "process/started_process.h"
 
 /* Every WinExec call is recorded. With capture on, nothing is started and
@@ -20,6 +21,10 @@ int HostWaitForStartedProcesses(void);
 /* The path by which this program was started (argv[0]); the host's start-up
  * sets it. GetModuleFileNameA gives it mapped to a drive letter. */
 void HostSetProgramPath(const char *argv0);
+/* What GetModuleFileNameA gives a program started as `argv0`, whatever
+ * this one was started as: its length, or `size` with the text cut to fit
+ * when it does not. */
+DWORD HostModuleFileNameFor(const char *argv0, char *fileName, DWORD size);
 /* Makes GetModuleFileNameA give exactly this text; NULL drops it. */
 void HostSetModuleFileName(const char *dosPath);
 

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "registry/failable_calls.h"
+
 /* HKEY_CURRENT_USER lives in this file; NULL drops the override, and the
  * file is then TOVRIK_REGISTRY, else $XDG_CONFIG_HOME/tovrik/user.reg
  * (default ~/.config). "" means no file: every key is missing and
@@ -12,11 +14,12 @@
  * The file is the registry editor's text, in either of its forms: REGEDIT4
  * (8-bit, code page 1252), or "Windows Registry Editor Version 5.00" (UTF-16
  * LE after a byte order mark), as `regedit /e` writes it. It is read as the
- * editor imports it, line by line (import_rules.h), and a save edits it in
- * place: only the lines of the keys and values the program sets are changed
- * or added, in the file's own form and line ends, so that comments, other
- * keys and letters outside code page 1252 stay as they were; a new file is
- * REGEDIT4. Where the host differs from the platform:
+ * editor imports it, line by line (registry/registry_readers.h), and a
+ * save edits it in place: only the lines of the keys and values the
+ * program sets are changed or added, in the file's own form and line ends,
+ * so that comments, other keys and letters outside code page 1252 stay as
+ * they were; a new file is REGEDIT4. Where the host differs from the
+ * platform:
  * - A file the editor could not read either (its first line no header) is
  *   read as holding nothing, and never written: its save fails with
  *   ERROR_REGISTRY_CORRUPT, and one line on standard error names the file

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "sheet/failable_calls.h"
 #include "sheet/sheet_types.h"
 
 /* Where PropertySheetA takes its input from, first match wins:

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "window/failable_calls.h"
 #include "window/window.h"
 #include "window/window_records.h"
 

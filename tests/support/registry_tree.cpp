@@ -5,7 +5,7 @@
 #include "support/registry_tree.h"
 
 #include "registry/export_layout.h"
-#include "registry/import_rules.h"
+#include "registry/registry_readers.h"
 
 namespace {
 
@@ -54,6 +54,18 @@ void AppendKey(std::string *out, std::string *path, const RegistryTreeKey &key, 
         AppendKey(out, path, *child, false);
         path->resize(pathLength);
     }
+}
+
+/* A key line of the text: the key it opens, made, or the one it deletes
+ * dropped; the values after a deleted key go nowhere. */
+RegistryKey *KeyLineSeen(const char *path, size_t length, bool remove, void *context)
+{
+    RegistryTreeKey *root = (RegistryTreeKey *)context;
+    bool created = false;
+    if (!remove)
+        return CreateKeyPath(root, std::string(path, length), &created);
+    RemoveKeyPath(root, std::string(path, length));
+    return NULL;
 }
 
 } // namespace
@@ -119,16 +131,7 @@ void RemoveKeyPath(RegistryTreeKey *root, const std::string &path)
 
 size_t ParseRegistryText(const char *text, size_t length, RegistryTreeKey *root, bool wide)
 {
-    TextCursor cursor = TextInMemory(text, length, 0);
-    cursor.wide = wide;
-    return ReadRegistryLines(&cursor, true, [root](const char *path, size_t pathLength, uint64_t, bool remove) {
-        bool created = false;
-        if (!remove)
-            return CreateKeyPath(root, std::string(path, pathLength), &created);
-        /* The values after a deleted key go nowhere. */
-        RemoveKeyPath(root, std::string(path, pathLength));
-        return (RegistryTreeKey *)NULL;
-    });
+    return ReadRegistryText(text, length, wide, KeyLineSeen, root);
 }
 
 std::string WriteRegistryText(const RegistryTreeKey &root)

@@ -23,7 +23,7 @@ RegistryTreeKey *FindKeyPath(RegistryTreeKey *root, const std::string &path);
 // Drops the key at `path` and everything below it; the root stays.
 void RemoveKeyPath(RegistryTreeKey *root, const std::string &path);
 
-// Reads the text into `root` as the editor imports it (import_rules.h);
+// Reads the text into `root` as the editor imports it (registry_readers.h);
 // `wide` tells the text of a UTF-16 file. Returns 1 when the first line is
 // no header the editor takes, and nothing is read; else 0.
 size_t ParseRegistryText(const char *text, size_t length, RegistryTreeKey *root, bool wide = false);

@@ -1,7 +1,7 @@
 /* The base of the host layer, which every area builds on and which names
- * none of them: the last error and forced failures, the errno map, the
- * reset, text copies and the code page 1252 conversions, and POSIX path
- * text. */
+ * none of them: the last error and forced failures (forced_failures.h),
+ * the errno map, the reset, text copies and the code page 1252
+ * conversions, and POSIX path text (files themselves: posix_files.h). */
 #ifndef TOVRIK_HOST_SRC_BASE_BASE_H
 #define TOVRIK_HOST_SRC_BASE_BASE_H
 
@@ -10,12 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "base/host_call.h"
+#include "base/forced_failures.h"
 
-/* ---- Forced failures and errors ---- */
-
-/* TRUE, with the last error set, when a test made `call` fail. */
-bool HostCallFails(HostCall call, DWORD *error);
+/* ---- Errors ---- */
 
 /* The platform's error for a failed host call's errno; `otherwise` for an
  * errno that has no counterpart. */
@@ -95,5 +92,9 @@ std::string HostHomeFolder(void);
 
 /* Drops the slashes at the end of a folder's path; the root stays "/". */
 void HostTrimTrailingSlashes(std::string *path);
+
+/* The folder a path names its last entry in: "." for a bare name, "/" for
+ * an entry of the root. */
+std::string HostFolderOf(const std::string &path);
 
 #endif /* TOVRIK_HOST_SRC_BASE_BASE_H */

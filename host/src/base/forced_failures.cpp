@@ -1,38 +1,32 @@
 /* Failures that a test forces on a call: the call fails with the error
  * given, whatever it would have done. */
+#include "base/forced_failures.h"
+
+#include <map>
+
 #include "base/base.h"
 
 namespace {
 
-struct ForcedFailure {
-    bool active = false;
-    DWORD error = 0;
-};
+std::map<HostCall, DWORD> g_failures;
 
-ForcedFailure g_failures[HOST_CALL_COUNT];
-
-void DropFailures(void)
-{
-    for (ForcedFailure &failure : g_failures)
-        failure = ForcedFailure{};
-}
-
-bool g_registered = HostRegisterReset(DropFailures);
+bool g_registered = HostRegisterReset([] { g_failures.clear(); });
 
 } // namespace
 
 void HostFailCall(HostCall call, DWORD error)
 {
-    if (call >= 0 && call < HOST_CALL_COUNT)
-        g_failures[call] = ForcedFailure{ true, error };
+    if (call)
+        g_failures[call] = error;
 }
 
 bool HostCallFails(HostCall call, DWORD *error)
 {
-    if (call < 0 || call >= HOST_CALL_COUNT || !g_failures[call].active)
+    auto failure = g_failures.find(call);
+    if (failure == g_failures.end())
         return false;
     if (error)
-        *error = g_failures[call].error;
-    SetLastError(g_failures[call].error);
+        *error = failure->second;
+    SetLastError(failure->second);
     return true;
 }

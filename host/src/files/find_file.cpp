@@ -3,6 +3,7 @@
  * one entry a call. */
 #include "base/base.h"
 #include "base/handle_table.h"
+#include "files/failable_calls.h"
 #include "files/files.h"
 #include "files/folder_listing.h"
 
@@ -10,6 +11,16 @@
 
 #include <memory>
 #include <new>
+
+namespace {
+
+const HostCallSite kFindFirstFileSite = { "FindFirstFileA" };
+const HostCallSite kFindNextFileSite = { "FindNextFileA" };
+
+} // namespace
+
+const HostCall HOST_CALL_FIND_FIRST_FILE = &kFindFirstFileSite;
+const HostCall HOST_CALL_FIND_NEXT_FILE = &kFindNextFileSite;
 
 namespace {
 

@@ -4,12 +4,22 @@
 #include "process/process.h"
 
 #include <limits.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <optional>
 
 #include "files/files.h"
+#include "process/failable_calls.h"
+
+namespace {
+
+const HostCallSite kGetModuleFileNameSite = { "GetModuleFileNameA" };
+
+} // namespace
+
+const HostCall HOST_CALL_GET_MODULE_FILE_NAME = &kGetModuleFileNameSite;
 
 namespace {
 
@@ -27,9 +37,12 @@ std::string LexicallyNormal(const std::string &path)
     return normal;
 }
 
-std::string AbsoluteProgramPath(const std::string &argv0)
+/* "" for no path. */
+std::string AbsoluteProgramPath(const char *argv0)
 {
-    if (argv0.find('/') != std::string::npos) {
+    if (!argv0)
+        return std::string();
+    if (strchr(argv0, '/')) {
         if (argv0[0] == '/')
             return LexicallyNormal(argv0);
         char cwd[PATH_MAX];
@@ -56,6 +69,25 @@ std::string AsWindowsProgramName(std::string dosPath)
     return dosPath;
 }
 
+/* The module file name of a program whose absolute path is `programPath`. */
+std::string ModuleFileNameOf(const std::string &programPath)
+{
+    return AsWindowsProgramName(HostDosFromPosix(programPath.c_str()).value_or(""));
+}
+
+/* As the platform does: a path that does not fit is cut, terminated, and
+ * reported with the full size and ERROR_INSUFFICIENT_BUFFER. */
+DWORD CopyModuleFileName(const std::string &path, LPSTR fileName, DWORD size)
+{
+    if (!fileName || size == 0)
+        return 0;
+    if (HostCopyCut(path, fileName, size) < path.size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return size;
+    }
+    return (DWORD)path.size();
+}
+
 bool g_registered = HostRegisterReset([] { g_override.reset(); });
 
 } // namespace
@@ -68,7 +100,7 @@ bool HostHasProgramExtension(const std::string &name)
 
 void HostSetProgramPath(const char *argv0)
 {
-    g_programPath = argv0 ? AbsoluteProgramPath(argv0) : std::string();
+    g_programPath = AbsoluteProgramPath(argv0);
 }
 
 void HostSetModuleFileName(const char *dosPath)
@@ -84,15 +116,10 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size)
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    std::string path =
-        g_override ? *g_override : AsWindowsProgramName(HostDosFromPosix(g_programPath.c_str()).value_or(""));
-    if (!fileName || size == 0)
-        return 0;
-    /* As the platform does: a path that does not fit is cut, terminated,
-     * and reported with the full size and ERROR_INSUFFICIENT_BUFFER. */
-    if (HostCopyCut(path, fileName, size) < path.size()) {
-        SetLastError(ERROR_INSUFFICIENT_BUFFER);
-        return size;
-    }
-    return (DWORD)path.size();
+    return CopyModuleFileName(g_override ? *g_override : ModuleFileNameOf(g_programPath), fileName, size);
+}
+
+DWORD HostModuleFileNameFor(const char *argv0, char *fileName, DWORD size)
+{
+    return CopyModuleFileName(ModuleFileNameOf(AbsoluteProgramPath(argv0)), fileName, size);
 }

@@ -1,5 +1,6 @@
 /* GetUserNameA: the login name of the process's user, in ANSI text. */
 #include "base/base.h"
+#include "process/failable_calls.h"
 
 #include <pwd.h>
 #include <stdlib.h>
@@ -7,6 +8,14 @@
 #include <unistd.h>
 
 #include <optional>
+
+namespace {
+
+const HostCallSite kGetUserNameSite = { "GetUserNameA" };
+
+} // namespace
+
+const HostCall HOST_CALL_GET_USER_NAME = &kGetUserNameSite;
 
 namespace {
 

@@ -7,6 +7,15 @@
 #include <sys/stat.h>
 
 #include "files/files.h"
+#include "process/failable_calls.h"
+
+namespace {
+
+const HostCallSite kWinExecSite = { "WinExec" };
+
+} // namespace
+
+const HostCall HOST_CALL_WIN_EXEC = &kWinExecSite;
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "base/base.h"
 #include "registry/export_layout.h"
 #include "registry/file_encoding.h"
+#include "registry/registry_readers.h"
 
 namespace {
 
@@ -384,4 +385,13 @@ bool IsRegistryHeader(const char *begin, const char *end)
     const size_t length = (size_t)(end - begin);
     return (length == strlen(kExportHeader) && memcmp(begin, kExportHeader, length) == 0) ||
            (length == strlen(kExportVersion5Header) && memcmp(begin, kExportVersion5Header, length) == 0);
+}
+
+size_t ReadRegistryText(const char *text, size_t length, bool wide, RegistryKeyLineSeen seen, void *context)
+{
+    TextCursor cursor = TextInMemory(text, length, 0);
+    cursor.wide = wide;
+    return ReadRegistryLines(&cursor, true, [seen, context](const char *path, size_t pathLength, uint64_t, bool remove) {
+        return seen(path, pathLength, remove, context);
+    });
 }

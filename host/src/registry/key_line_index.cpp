@@ -1,6 +1,6 @@
 /* The index of a text's key lines by short hashes of their paths, and the
  * look-up of one key through it. */
-#include "registry/key_line_index.h"
+#include "registry/registry_readers.h"
 
 #include <sys/stat.h>
 

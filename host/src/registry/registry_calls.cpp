@@ -2,11 +2,26 @@
  * key paths and the default value of a named subkey. */
 #include "base/base.h"
 #include "base/handle_table.h"
+#include "registry/failable_calls.h"
 #include "registry/registry_file.h"
 
 #include <string.h>
 
 #include <memory>
+
+namespace {
+
+const HostCallSite kRegOpenKeySite = { "RegOpenKeyA" };
+const HostCallSite kRegCreateKeySite = { "RegCreateKeyA" };
+const HostCallSite kRegQueryValueSite = { "RegQueryValueA" };
+const HostCallSite kRegSetValueSite = { "RegSetValueA" };
+
+} // namespace
+
+const HostCall HOST_CALL_REG_OPEN_KEY = &kRegOpenKeySite;
+const HostCall HOST_CALL_REG_CREATE_KEY = &kRegCreateKeySite;
+const HostCall HOST_CALL_REG_QUERY_VALUE = &kRegQueryValueSite;
+const HostCall HOST_CALL_REG_SET_VALUE = &kRegSetValueSite;
 
 namespace {
 

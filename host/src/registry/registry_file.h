@@ -15,6 +15,7 @@
 #include "registry/file_encoding.h"
 #include "registry/key_values.h"
 #include "registry/registry_edit.h"
+#include "registry/registry_readers.h"
 
 /* Whether the key at `path` exists ("" for the root, which always does) in
  * the file as it is now; when it does and `key` is not NULL, its values. */
@@ -53,11 +54,6 @@ std::string NotASettingsFile(const std::string &path);
  * `reason` set, when it cannot be read or is no settings file. Never
  * blocks. */
 bool ReadRegistryFile(const std::string &path, std::string *text, std::string *reason);
-
-/* The line that keeps the registry editor from reading the file at all: 1
- * for a first line that is no header it takes; 0 for a file it reads (no
- * file, or an empty one, is read as holding nothing). */
-size_t RegistryFileFault(const DecodedRegistryFile &file);
 
 /* Tells the user that the file cannot be read (`fault` follows its path)
  * and is left as it is: once a run for the same words. */

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include "base/base.h"
-#include "registry/key_line_index.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "base/base.h"
+#include "base/posix_files.h"
 #include "registry/registry_edit.h"
 
 namespace {
@@ -39,14 +40,6 @@ Held g_held;
 
 bool g_registered = HostRegisterReset([] { g_held = Held(); });
 
-std::string FolderOf(const std::string &path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 /* A link to the file is kept: the new file replaces what it points to,
  * and is made there when the link points to nothing yet. */
 std::string WritePath(const std::string &path)
@@ -61,22 +54,23 @@ std::string WritePath(const std::string &path)
         if (length <= 0)
             return at;
         std::string next(target, (size_t)length);
-        at = next[0] == '/' ? next : FolderOf(at) + "/" + next;
+        at = next[0] == '/' ? next : HostFolderOf(at) + "/" + next;
     }
     return at;
 }
 
-bool MakeFolders(const std::string &folder)
+/* The file's folder, made when it is missing; a file in its place is the
+ * folder's fault, not its lock's. */
+bool MakeFolder(const std::string &folder)
 {
-    struct stat info;
-    if (stat(folder.c_str(), &info) == 0) {
-        errno = ENOTDIR;
-        return S_ISDIR(info.st_mode);
-    }
-    std::string parent = FolderOf(folder);
-    if (parent != folder && !MakeFolders(parent))
+    if (!HostMakeFolders(folder, 0700, nullptr, nullptr))
         return false;
-    return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+    struct stat info;
+    if (stat(folder.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
 }
 
 /* The store is no file the caller named: a way to it that is missing is
@@ -85,22 +79,6 @@ LONG StoreError(int error)
 {
     return (LONG)(error == ENOENT || error == ENOTDIR ? ERROR_ACCESS_DENIED
                                                       : HostErrorFromErrno(error, ERROR_ACCESS_DENIED));
-}
-
-bool WriteAll(int fd, const std::string &text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t put = write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put == 0)
-            errno = ENOSPC;
-        if (put <= 0)
-            return false;
-        done += (size_t)put;
-    }
-    return true;
 }
 
 /* Writes the new file beside the old, makes it durable, and renames it
@@ -120,27 +98,7 @@ bool ReplaceFile(const std::string &path, const std::string &text, std::string *
     }
     std::string temporary = TemporaryPath(path);
     *step = "its temporary file " + temporary + ": ";
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, text) && fsync(fd) == 0;
-    int error = errno;
-    ok = close(fd) == 0 && ok;
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        unlink(temporary.c_str());
-        errno = error;
-        return false;
-    }
-    int folder = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
-    }
-    return true;
+    return HostReplaceFile(path, temporary, text, mode);
 }
 
 /* Tells the user why the held changes did not reach the file: the step
@@ -248,7 +206,7 @@ LONG RegistryFileCommit(void)
         ReportRegistryFile(named, " " + notAFile);
         return ERROR_ACCESS_DENIED;
     }
-    if (!MakeFolders(FolderOf(path)))
+    if (!MakeFolder(HostFolderOf(path)))
         return SaveFailed(named, "its folder: ", errno);
     int lock = open(LockPath(path).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
     if (lock < 0)

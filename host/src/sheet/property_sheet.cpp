@@ -5,6 +5,16 @@
 
 #include <string.h>
 
+#include "sheet/failable_calls.h"
+
+namespace {
+
+const HostCallSite kPropertySheetSite = { "PropertySheetA" };
+
+} // namespace
+
+const HostCall HOST_CALL_PROPERTY_SHEET = &kPropertySheetSite;
+
 namespace {
 
 /* The page records follow one another at each record's own dwSize, as the

@@ -8,12 +8,13 @@
 #include "sheet/sheet_window_module.h"
 
 #include <dlfcn.h>
-#include <limits.h>
 #include <stdint.h>
 #include <string.h>
 #include <unistd.h>
 
 #include <algorithm>
+
+#include "base/posix_files.h"
 
 /* The open sheet as the module holds it. */
 struct HostSheetWindowSheet {
@@ -35,23 +36,11 @@ const int kReferenceBaseUnitY = 13;
 
 const HostSheetWindowModule *g_module = nullptr;
 
-/* The folder of the program's file, links resolved: where it was installed. */
-std::string ProgramFolder(void)
-{
-    char path[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return std::string();
-    path[length] = '\0';
-    std::string folder(path);
-    return folder.substr(0, folder.rfind('/'));
-}
-
 bool LoadModule(std::string *why)
 {
     if (g_module)
         return true;
-    std::string folder = ProgramFolder();
+    std::string folder = HostOwnProgramFolder();
     if (folder.empty()) {
         *why = "the program cannot find its own file";
         return false;

@@ -4,6 +4,16 @@
 
 #include <deque>
 
+#include "window/failable_calls.h"
+
+namespace {
+
+const HostCallSite kRegisterClassSite = { "RegisterClassA" };
+
+} // namespace
+
+const HostCall HOST_CALL_REGISTER_CLASS = &kRegisterClassSite;
+
 namespace {
 
 struct ClassTable {

@@ -4,8 +4,17 @@
 #include "window/window_records.h"
 
 #include "base/handle_table.h"
+#include "window/failable_calls.h"
 
 #include <memory>
+
+namespace {
+
+const HostCallSite kCreateWindowSite = { "CreateWindowExA" };
+
+} // namespace
+
+const HostCall HOST_CALL_CREATE_WINDOW = &kCreateWindowSite;
 
 namespace {
 

@@ -20,11 +20,8 @@
 #include "host_control.h"
 #include "shortcut/settings_store.h"
 
-// The layer's own parts, and the whole-file tree they are held against.
-#include "registry/file_encoding.h"
-#include "registry/key_line_index.h"
-#include "registry/registry_file.h"
-#include "registry/import_rules.h"
+// The registry's readers, and the whole-file tree they are held against.
+#include "registry/registry_readers.h"
 #include "support/registry_tree.h"
 
 namespace {

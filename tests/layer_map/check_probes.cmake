@@ -1,0 +1,30 @@
+# Builds each probe of layer_map_tests.cmake and holds the outcome against
+# its row: a probe the build refuses fails on its own #include, the file
+# not found; one it allows compiles.
+set(wrong "")
+string(REPLACE "," ";" rows "${ROWS}")
+foreach(row ${rows})
+  string(REPLACE ":" ";" row "${row}")
+  list(GET row 0 probe)
+  list(GET row 1 header)
+  list(GET row 2 expected)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target layer_map_probe_${probe}
+                  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  string(REPLACE "." "\\." header_pattern "${header}")
+  # GCC, then clang.
+  if(output MATCHES "${header_pattern}: No such file or directory|'${header_pattern}' file not found")
+    set(outcome refuses)
+  elseif(result EQUAL 0)
+    set(outcome allows)
+  else()
+    set(outcome "fails otherwise")
+  endif()
+  if(outcome STREQUAL expected)
+    message(STATUS "${probe}: the build ${outcome} #include \"${header}\"")
+  else()
+    string(APPEND wrong "${probe}: #include \"${header}\": the build ${outcome}, where it ${expected}:\n${output}\n")
+  endif()
+endforeach()
+if(wrong)
+  message(FATAL_ERROR "${wrong}")
+endif()
