@@ -1,8 +1,7 @@
-/* What a run tells its user after start-up, and the work it owes before
- * anything leaves the process: the platform shows failures after start-up
- * nowhere, but a person on the host must learn that a save or a start
- * failed, on standard error and, where the sheet showed in a window, in a
- * box there too. */
+/* What a run tells its user after start-up: the platform shows failures
+ * after start-up nowhere, but a person on the host must learn that a save
+ * or a start failed, on standard error and, where the sheet showed in a
+ * window, in a box there too. */
 #include "base/base.h"
 
 #include <stdio.h>
@@ -18,14 +17,6 @@ Outcome &State()
 {
     static Outcome outcome;
     return outcome;
-}
-
-/* Built on first use, as the resets are: areas register from their
- * statics' initialisers. */
-std::vector<HostPendingWork> &Pending()
-{
-    static std::vector<HostPendingWork> pending;
-    return pending;
 }
 
 bool g_registered = HostRegisterReset([] { State() = Outcome{}; });
@@ -49,16 +40,4 @@ void HostTellUser(const std::string &text)
     fflush(stderr);
     if (outcome.show)
         outcome.show(text.c_str());
-}
-
-bool HostRegisterPendingWork(HostPendingWork work)
-{
-    Pending().push_back(work);
-    return true;
-}
-
-void HostFinishPendingWork(void)
-{
-    for (HostPendingWork work : Pending())
-        work();
 }

@@ -89,7 +89,7 @@ LSTATUS CreateKey(const std::string &path)
 {
     RegistryChange change;
     change.path = path;
-    return RegistryFileChange(change);
+    return HoldRegistryChange(change);
 }
 
 /* RegOpenKeyA and RegCreateKeyA. With the subkey NULL or "", an open
@@ -175,7 +175,7 @@ LSTATUS WINAPI RegSetValueA(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DW
     change.path = path;
     change.setsDefault = true;
     change.data.assign(data, strlen(data) + 1);
-    return RegistryFileChange(change);
+    return HoldRegistryChange(change);
 }
 
 LSTATUS WINAPI RegCloseKey(HKEY key)

@@ -70,7 +70,7 @@ std::string RegistryFileStamp(const struct stat &info)
     return stamp;
 }
 
-std::string NotASettingsFile(const std::string &path)
+std::string WhyNotASettingsFile(const std::string &path)
 {
     struct stat info;
     if (stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
@@ -98,7 +98,7 @@ bool ReadRegistryFile(const std::string &path, std::string *text, std::string *r
     bool ok = fstat(fd, &info) == 0;
     if (ok && !S_ISREG(info.st_mode)) {
         close(fd);
-        *reason = NotASettingsFile(path);
+        *reason = WhyNotASettingsFile(path);
         return false;
     }
     ok = ok && ReadAll(fd, (size_t)info.st_size, text);
@@ -107,14 +107,14 @@ bool ReadRegistryFile(const std::string &path, std::string *text, std::string *r
     return ok;
 }
 
-void ReportRegistryFile(const std::string &path, const std::string &fault)
+void TellUnreadableRegistryFile(const std::string &path, const std::string &fault)
 {
     HostTellUser(path + fault + "; the settings file is left as it is until that is mended");
 }
 
-void ReportRegistryLine(const std::string &path, size_t line)
+void TellUnreadableRegistryLine(const std::string &path, size_t line)
 {
-    ReportRegistryFile(path, ":" + std::to_string(line) + ": this line is not registry editor text");
+    TellUnreadableRegistryFile(path, ":" + std::to_string(line) + ": this line is not registry editor text");
 }
 
 void HostSetRegistryFile(const char *posixPath)
@@ -123,7 +123,7 @@ void HostSetRegistryFile(const char *posixPath)
     ForgetRegistryFileView();
 }
 
-size_t RegistryFileFault(const DecodedRegistryFile &file)
+size_t LineTheEditorRefuses(const DecodedRegistryFile &file)
 {
     if (file.text.empty() && file.form == REGISTRY_FILE_ANSI)
         return 0;

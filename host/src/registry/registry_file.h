@@ -22,8 +22,8 @@
 bool RegistryFileReadKey(const std::string &path, RegistryKey *key);
 
 /* Holds the change for the file: reads see it at once, the file at the
- * next RegistryFileCommit. ERROR_ACCESS_DENIED when there is no file. */
-LONG RegistryFileChange(const RegistryChange &change);
+ * next SaveHeldRegistryChanges. ERROR_ACCESS_DENIED when there is no file. */
+LONG HoldRegistryChange(const RegistryChange &change);
 
 /* The changes held for the file at `path`, in the order they were made. */
 const std::vector<RegistryChange> &HeldRegistryChanges(const std::string &path);
@@ -32,9 +32,9 @@ const std::vector<RegistryChange> &HeldRegistryChanges(const std::string &path);
  * held change made, in one replacement. A failure is told on standard
  * error (HostTellUser) and leaves the file as it was; the changes are
  * dropped either way. ERROR_REGISTRY_CORRUPT when the registry editor could
- * not read the file either (RegistryFileFault): such a file is never
+ * not read the file either (LineTheEditorRefuses): such a file is never
  * overwritten. */
-LONG RegistryFileCommit(void);
+LONG SaveHeldRegistryChanges(void);
 
 /* Shared by the reading and the writing of the file. */
 
@@ -48,7 +48,7 @@ std::string RegistryFileStamp(const struct stat &info);
 /* Why what is at `path` cannot be the settings file (a device, a FIFO, a
  * folder, a socket), or "" for a regular file or nothing at all. A link is
  * followed. */
-std::string NotASettingsFile(const std::string &path);
+std::string WhyNotASettingsFile(const std::string &path);
 
 /* The whole file; an empty text when there is no file. False, with
  * `reason` set, when it cannot be read or is no settings file. Never
@@ -57,8 +57,8 @@ bool ReadRegistryFile(const std::string &path, std::string *text, std::string *r
 
 /* Tells the user that the file cannot be read (`fault` follows its path)
  * and is left as it is: once a run for the same words. */
-void ReportRegistryFile(const std::string &path, const std::string &fault);
-void ReportRegistryLine(const std::string &path, size_t line);
+void TellUnreadableRegistryFile(const std::string &path, const std::string &fault);
+void TellUnreadableRegistryLine(const std::string &path, size_t line);
 
 /* Drops the reading room's view of the file. */
 void ForgetRegistryFileView(void);

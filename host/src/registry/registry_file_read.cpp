@@ -69,13 +69,13 @@ void RefreshView(void)
     g_view.path = path;
     /* What is no settings file is read as none, and never opened: a FIFO
      * would wait for a writer, a device give no end. */
-    const std::string notAFile = exists ? NotASettingsFile(path) : "";
+    const std::string notAFile = exists ? WhyNotASettingsFile(path) : "";
     if (!notAFile.empty())
-        ReportRegistryFile(path, " " + notAFile);
+        TellUnreadableRegistryFile(path, " " + notAFile);
     g_view.fd = exists && notAFile.empty() ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
     if (g_view.fd < 0 || fstat(g_view.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (exists && notAFile.empty())
-            ReportRegistryFile(path, std::string(": ") + strerror(errno));
+            TellUnreadableRegistryFile(path, std::string(": ") + strerror(errno));
         IndexRegistryText("", 0, &g_view.index);
         return;
     }
@@ -84,9 +84,9 @@ void RefreshView(void)
     const bool headerless = IndexRegistryFile(g_view.fd, &g_view.index, RegistryTextIndex::kWindow,
                                               IsUtf16File(g_view.fd)) == 1;
     if (g_view.index.readError)
-        ReportRegistryFile(path, std::string(": ") + strerror(g_view.index.readError));
+        TellUnreadableRegistryFile(path, std::string(": ") + strerror(g_view.index.readError));
     else if (headerless)
-        ReportRegistryLine(path, 1);
+        TellUnreadableRegistryLine(path, 1);
     else if (g_view.index.enderLine)
         TellImportEnder(path, g_view.index);
 }

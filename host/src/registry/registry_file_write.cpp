@@ -139,13 +139,13 @@ LONG CommitLocked(const std::string &named, const std::string &path, const std::
     unlink(TemporaryPath(path).c_str());
     std::string bytes, reason;
     if (!ReadRegistryFile(path, &bytes, &reason)) {
-        ReportRegistryFile(named, ": " + reason);
+        TellUnreadableRegistryFile(named, ": " + reason);
         return ERROR_ACCESS_DENIED;
     }
     DecodedRegistryFile file;
     DecodeRegistryFile(bytes, &file);
-    if (size_t fault = RegistryFileFault(file)) {
-        ReportRegistryLine(named, fault);
+    if (size_t fault = LineTheEditorRefuses(file)) {
+        TellUnreadableRegistryLine(named, fault);
         return ERROR_REGISTRY_CORRUPT;
     }
     bool changed = false;
@@ -166,21 +166,21 @@ LONG CommitLocked(const std::string &named, const std::string &path, const std::
 
 void CommitAtEnd(void)
 {
-    RegistryFileCommit();
+    SaveHeldRegistryChanges();
 }
 
 bool g_pending = HostRegisterPendingWork(CommitAtEnd);
 
 } // namespace
 
-LONG RegistryFileChange(const RegistryChange &change)
+LONG HoldRegistryChange(const RegistryChange &change)
 {
     std::string path = RegistryFilePath();
     if (path.empty())
         return ERROR_ACCESS_DENIED;
     /* Changes for another file go there first. */
     if (!g_held.changes.empty() && g_held.path != path)
-        RegistryFileCommit();
+        SaveHeldRegistryChanges();
     g_held.path = path;
     g_held.changes.push_back(change);
     return ERROR_SUCCESS;
@@ -192,7 +192,7 @@ const std::vector<RegistryChange> &HeldRegistryChanges(const std::string &path)
     return path == g_held.path ? g_held.changes : none;
 }
 
-LONG RegistryFileCommit(void)
+LONG SaveHeldRegistryChanges(void)
 {
     Held held;
     std::swap(held, g_held);
@@ -201,9 +201,9 @@ LONG RegistryFileCommit(void)
     ForgetRegistryFileView();
     const std::string &named = held.path;
     std::string path = WritePath(named);
-    std::string notAFile = NotASettingsFile(path);
+    std::string notAFile = WhyNotASettingsFile(path);
     if (!notAFile.empty()) {
-        ReportRegistryFile(named, " " + notAFile);
+        TellUnreadableRegistryFile(named, " " + notAFile);
         return ERROR_ACCESS_DENIED;
     }
     if (!MakeFolder(HostFolderOf(path)))
@@ -222,5 +222,5 @@ LONG RegistryFileCommit(void)
 
 LONG HostSaveRegistry(void)
 {
-    return RegistryFileCommit();
+    return SaveHeldRegistryChanges();
 }

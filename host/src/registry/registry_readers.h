@@ -32,7 +32,7 @@ size_t ReadRegistryText(const char *text, size_t length, bool wide, RegistryKeyL
 /* The line that keeps the registry editor from reading the file at all: 1
  * for a first line that is no header it takes; 0 for a file it reads (no
  * file, or an empty one, is read as holding nothing). */
-size_t RegistryFileFault(const DecodedRegistryFile &file);
+size_t LineTheEditorRefuses(const DecodedRegistryFile &file);
 
 /* ---- The index of key lines ----
  * The text is read once, line by line as the editor would import it but

@@ -27,8 +27,8 @@ HostSheet *SheetOf(const HostWindow *control)
     HostWindow *parent = HostLookupWindow(control->parent);
     if (!parent)
         return nullptr;
-    HostSheet *sheet = HostOpenSheet(parent->handle);
-    return sheet ? sheet : HostOpenSheet(parent->parent);
+    HostSheet *sheet = HostSheetAfterPostedMessages(parent->handle);
+    return sheet ? sheet : HostSheetAfterPostedMessages(parent->parent);
 }
 
 } // namespace
@@ -48,19 +48,19 @@ bool HostSheetDriverIsSet(void)
 
 int HostSheetPageCount(HWND window)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     return sheet ? (int)sheet->pages.size() : 0;
 }
 
 int HostSheetCurrentPage(HWND window)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     return sheet ? sheet->current : -1;
 }
 
 HWND HostSheetPage(HWND window, int index)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     if (!sheet || index < 0 || (size_t)index >= sheet->pages.size())
         return NULL;
     return sheet->pages[index].window;
@@ -68,7 +68,7 @@ HWND HostSheetPage(HWND window, int index)
 
 BOOL HostSheetTabText(HWND window, int index, char *text, int size)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     if (!sheet || index < 0 || (size_t)index >= sheet->pages.size() || !text || size <= 0)
         return FALSE;
     const std::string &caption = sheet->pages[index].dialogTemplate.caption;
@@ -110,51 +110,51 @@ BOOL HostSheetGetControl(HWND handle, HostSheetControl *info)
 
 HWND HostSheetFocus(HWND window)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     return sheet ? sheet->focus : NULL;
 }
 
 BOOL HostSheetButtonEnabled(HWND window, int buttonId)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     HostWindow *button = sheet ? HostFindDialogItem(sheet->window, buttonId) : nullptr;
     return button && button->enabled;
 }
 
 BOOL HostSheetIsOpen(HWND window)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     return sheet && sheet->state == HOST_SHEET_OPEN;
 }
 
 BOOL HostSheetPressKey(HWND window, int key)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     return sheet && HostSheetKeyPress(sheet, key);
 }
 
 int HostSheetTypeText(HWND window, HWND control, const char *text)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     return sheet && text ? (int)HostPasteOverField(sheet, control, text) : 0;
 }
 
 BOOL HostSheetSelectText(HWND window, HWND control, int anchor, int caret)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     return sheet && HostSelectInField(sheet, control, anchor < 0 ? SIZE_MAX : (size_t)anchor,
                                       caret < 0 ? SIZE_MAX : (size_t)caret);
 }
 
 BOOL HostSheetSelectWord(HWND window, HWND control, int at)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     return sheet && at >= 0 && HostSelectWordInField(sheet, control, (size_t)at);
 }
 
 int HostSheetCopy(HWND window, BOOL cut, char *text, int size)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     std::string copied;
     if (!sheet || !HostCopyFieldSelection(sheet, cut, &copied))
         return -1;
@@ -165,7 +165,7 @@ int HostSheetCopy(HWND window, BOOL cut, char *text, int size)
 
 int HostSheetPaste(HWND window, const char *text)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     if (!sheet || !text || !HostFocusedField(sheet))
         return -1;
     bool cut;
@@ -174,12 +174,12 @@ int HostSheetPaste(HWND window, const char *text)
 
 BOOL HostSheetSelectPage(HWND window, int index)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     return sheet && HostShowSheetPage(sheet, index);
 }
 
 BOOL HostSheetPressButton(HWND window, int buttonId)
 {
-    HostSheet *sheet = HostOpenSheet(window);
+    HostSheet *sheet = HostSheetAfterPostedMessages(window);
     return sheet && HostPressSheetButton(sheet, buttonId);
 }

@@ -51,8 +51,9 @@ struct HostSheet {
 
 /* ---- The open sheet; sheet_model.cpp ---- */
 
-/* The open sheet whose window is `sheet`, with its queued messages handled. */
-HostSheet *HostOpenSheet(HWND sheet);
+/* Handles what was posted to the open sheet whose window is `sheet`, then
+ * gives that sheet; NULL when no open sheet has that window. */
+HostSheet *HostSheetAfterPostedMessages(HWND sheet);
 /* Makes `sheet` the open one, its window built from the header; returns
  * the sheet open before it, to be given back to HostCloseOpenSheet. */
 HostSheet *HostMakeOpenSheet(HostSheet *sheet, LPCPROPSHEETHEADERA header);

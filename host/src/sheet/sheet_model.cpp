@@ -143,7 +143,7 @@ bool IsClass(const HostWindow *control, const char *name)
 
 } // namespace
 
-HostSheet *HostOpenSheet(HWND window)
+HostSheet *HostSheetAfterPostedMessages(HWND window)
 {
     if (!g_openSheet || g_openSheet->window != window || !window)
         return nullptr;

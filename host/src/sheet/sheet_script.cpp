@@ -216,7 +216,7 @@ void RunScript(HostSheet *sheet, FILE *input, const char *scriptText)
     while (sheet->state == HOST_SHEET_OPEN && NextLine(input, &scriptText, &line.text)) {
         ++line.number;
         RunLine(sheet, line);
-        HostOpenSheet(sheet->window); /* handles what the line posted */
+        HostSheetAfterPostedMessages(sheet->window); /* handles what the line posted */
     }
 }
 

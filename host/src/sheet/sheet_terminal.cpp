@@ -596,7 +596,7 @@ void RunTerminal(HostSheet *sheet)
         int sheetKey = kind == KEY_CODE_YES ? SheetKeyFromFunctionKey((int)key) : SheetKeyFromCharacter(key);
         if ((!HostSheetKeyPress(sheet, sheetKey) && sheetKey < 0x100) || sheetKey < 0)
             beep();
-        HostOpenSheet(sheet->window);
+        HostSheetAfterPostedMessages(sheet->window);
     }
 }
 

@@ -72,9 +72,9 @@ bool LoadModule(std::string *why)
 }
 
 /* The sheet, with what was posted to it handled. */
-HostSheet *Open(HostSheetWindowSheet *held)
+HostSheet *AfterPostedMessages(HostSheetWindowSheet *held)
 {
-    return HostOpenSheet(held->sheet->window);
+    return HostSheetAfterPostedMessages(held->sheet->window);
 }
 
 /* Dialog units as pixels, by the base units of the template's font. */
@@ -155,23 +155,23 @@ void PageArea(HostSheetWindowSheet *held, int *width, int *height)
 
 int PageCount(HostSheetWindowSheet *held)
 {
-    return (int)Open(held)->pages.size();
+    return (int)AfterPostedMessages(held)->pages.size();
 }
 
 const char *PageCaption(HostSheetWindowSheet *held, int page)
 {
-    const std::vector<HostSheetPageData> &pages = Open(held)->pages;
+    const std::vector<HostSheetPageData> &pages = AfterPostedMessages(held)->pages;
     return HandOut(held, page >= 0 && (size_t)page < pages.size() ? pages[page].dialogTemplate.caption : "");
 }
 
 int CurrentPage(HostSheetWindowSheet *held)
 {
-    return Open(held)->current;
+    return AfterPostedMessages(held)->current;
 }
 
 int ControlCount(HostSheetWindowSheet *held, int page)
 {
-    HostSheet *sheet = Open(held);
+    HostSheet *sheet = AfterPostedMessages(held);
     if (page < 0 || (size_t)page >= sheet->pages.size())
         return 0;
     HostWindow *dialog = HostLookupWindow(sheet->pages[page].window);
@@ -180,7 +180,7 @@ int ControlCount(HostSheetWindowSheet *held, int page)
 
 int Control(HostSheetWindowSheet *held, int page, int index, HostSheetWindowControl *out)
 {
-    HostWindow *control = PageControl(Open(held), page, index);
+    HostWindow *control = PageControl(AfterPostedMessages(held), page, index);
     return control && Describe(held, control, out);
 }
 
@@ -191,13 +191,13 @@ int ButtonCount(HostSheetWindowSheet *)
 
 int Button(HostSheetWindowSheet *held, int index, HostSheetWindowControl *out)
 {
-    HostWindow *button = HostFindDialogItem(Open(held)->window, HostSheetButtonId(index));
+    HostWindow *button = HostFindDialogItem(AfterPostedMessages(held)->window, HostSheetButtonId(index));
     return button && Describe(held, button, out);
 }
 
 void Focus(HostSheetWindowSheet *held, HostSheetWindowFocus *focus)
 {
-    HostSheet *sheet = Open(held);
+    HostSheet *sheet = AfterPostedMessages(held);
     *focus = HostSheetWindowFocus{ -1, -1, 0, 0, FALSE };
     for (int i = 0; i < HostSheetButtonCount(); ++i) {
         HostWindow *button = HostFindDialogItem(sheet->window, HostSheetButtonId(i));
@@ -220,7 +220,7 @@ void Focus(HostSheetWindowSheet *held, HostSheetWindowFocus *focus)
 
 int IsOpen(HostSheetWindowSheet *held)
 {
-    return Open(held)->state == HOST_SHEET_OPEN;
+    return AfterPostedMessages(held)->state == HOST_SHEET_OPEN;
 }
 
 const unsigned char *Icon(HostSheetWindowSheet *held, size_t *size)
@@ -233,18 +233,18 @@ const unsigned char *Icon(HostSheetWindowSheet *held, size_t *size)
 
 int PressKey(HostSheetWindowSheet *held, int key)
 {
-    return HostSheetKeyPress(Open(held), key);
+    return HostSheetKeyPress(AfterPostedMessages(held), key);
 }
 
 int PressButton(HostSheetWindowSheet *held, int index)
 {
     int id = HostSheetButtonId(index);
-    return id != 0 && HostPressSheetButton(Open(held), id);
+    return id != 0 && HostPressSheetButton(AfterPostedMessages(held), id);
 }
 
 int ShowPage(HostSheetWindowSheet *held, int page)
 {
-    return HostShowSheetPage(Open(held), page);
+    return HostShowSheetPage(AfterPostedMessages(held), page);
 }
 
 size_t Characters(int index)
@@ -254,14 +254,14 @@ size_t Characters(int index)
 
 int SelectText(HostSheetWindowSheet *held, int index, int anchor, int caret)
 {
-    HostSheet *sheet = Open(held);
+    HostSheet *sheet = AfterPostedMessages(held);
     HostWindow *control = PageControl(sheet, sheet->current, index);
     return control && HostSelectInField(sheet, control->handle, Characters(anchor), Characters(caret));
 }
 
 int SelectWord(HostSheetWindowSheet *held, int index, int at)
 {
-    HostSheet *sheet = Open(held);
+    HostSheet *sheet = AfterPostedMessages(held);
     HostWindow *control = PageControl(sheet, sheet->current, index);
     return control && at >= 0 && HostSelectWordInField(sheet, control->handle, (size_t)at);
 }
@@ -269,7 +269,7 @@ int SelectWord(HostSheetWindowSheet *held, int index, int at)
 const char *CopySelection(HostSheetWindowSheet *held, int cut)
 {
     std::string copied;
-    if (!HostCopyFieldSelection(Open(held), cut != 0, &copied))
+    if (!HostCopyFieldSelection(AfterPostedMessages(held), cut != 0, &copied))
         return nullptr;
     return HandOut(held, copied);
 }
@@ -299,7 +299,7 @@ int TypeText(HostSheetWindowSheet *held, const char *text)
     if (!text)
         return FALSE;
     bool typedAll = AnsiLeavingOut(text, &ansi) && !ansi.empty();
-    HostSheet *sheet = Open(held);
+    HostSheet *sheet = AfterPostedMessages(held);
     for (char c : ansi) {
         if ((unsigned char)c < 0x20 || c == 0x7F || !HostSheetKeyPress(sheet, (unsigned char)c))
             typedAll = false;
@@ -310,7 +310,7 @@ int TypeText(HostSheetWindowSheet *held, const char *text)
 /* Letters the code page lacks are left out; the rest goes in. */
 int Paste(HostSheetWindowSheet *held, const char *text)
 {
-    HostSheet *sheet = Open(held);
+    HostSheet *sheet = AfterPostedMessages(held);
     if (!text || !HostFocusedField(sheet))
         return FALSE;
     std::string ansi;

@@ -213,7 +213,7 @@ void CheckStore(const char *data, size_t size)
 
     DecodedRegistryFile found;
     DecodeRegistryFile(std::string(data, size), &found);
-    const bool readable = RegistryFileFault(found) == 0;
+    const bool readable = LineTheEditorRefuses(found) == 0;
     lstrcpyA(g_app.settings.screenName, kName);
     lstrcpyA(g_app.settings.keyword, kKeyword);
     lstrcpyA(g_app.settings.clientPath, kPath);
