@@ -350,6 +350,23 @@ typedef struct tagWNDCLASSA {
     LPCSTR lpszClassName;
 } WNDCLASSA;
 
+/* What WM_NCCREATE and WM_CREATE carry in lParam: the arguments of the
+ * CreateWindowExA call, in the platform's order. */
+typedef struct tagCREATESTRUCTA {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+} CREATESTRUCTA, *LPCREATESTRUCTA;
+
 typedef struct tagNMHDR {
     HWND hwndFrom;
     UINT_PTR idFrom;
@@ -368,6 +385,7 @@ typedef struct tagNMHDR {
 #define WM_QUIT 0x0012
 #define WM_NOTIFY 0x004E
 #define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_USER 0x0400
@@ -379,18 +397,45 @@ typedef struct tagNMHDR {
 #define IDOK 1
 #define IDCANCEL 2
 
+/* The messages a window is given, as the platform gives them, are only
+ * these: WM_NCCREATE and WM_CREATE while it is made, WM_DESTROY and
+ * WM_NCDESTROY while it goes, and the messages sent and posted to it. The
+ * layer draws nothing and has no input, so none of the platform's others
+ * come: not the sizing and moving messages around the creation
+ * (WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_SIZE, WM_MOVE), the parent's
+ * WM_PARENTNOTIFY, nor activation, focus, painting or the keyboard. */
 ATOM WINAPI RegisterClassA(const WNDCLASSA *wndClass);
-/* Sends WM_NCCREATE and WM_CREATE during creation, as the platform does; the
- * sizing messages that come before them on the platform are not sent. */
+/* WM_NCCREATE, then WM_CREATE, each with a CREATESTRUCTA of the call's
+ * arguments. A procedure that answers WM_NCCREATE with FALSE gets
+ * WM_NCDESTROY, and one that answers WM_CREATE with -1 gets WM_NCDESTROY
+ * without a WM_DESTROY, as on the platform; either way the result is NULL. */
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
                             int x, int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param);
+/* WM_DESTROY to the window, then to its children, before any goes; then
+ * WM_NCDESTROY to each child and last to the window. A handle that is no
+ * window is FALSE with ERROR_INVALID_WINDOW_HANDLE, as the message calls
+ * give it; Wine gives ERROR_ACCESS_DENIED there. */
+BOOL WINAPI DestroyWindow(HWND window);
+/* WM_NCCREATE sets the window's text from its CREATESTRUCTA and is TRUE
+ * (FALSE without one); WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH keep
+ * and copy that text; every other message is 0. */
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+/* The window's procedure is called at once, even from inside another
+ * message, and its answer returned; 0 with ERROR_INVALID_WINDOW_HANDLE for
+ * a handle that is no window. */
+LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+/* Queued in order for GetMessageA; a NULL window posts to the thread. */
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-/* One thread owns every window here. Where the platform would wait for ever
- * on an empty queue, nothing could ever post to it, so this returns -1. */
+/* Posted messages come first, in the order posted, those posted after
+ * PostQuitMessage too; then WM_QUIT, once, with the exit code of the last
+ * PostQuitMessage, and the result 0. One thread owns every window here:
+ * where the platform would wait for ever on an empty queue, nothing could
+ * ever post to it, so this returns -1. */
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL WINAPI TranslateMessage(const MSG *msg);
+/* The message to its window's procedure, whose answer it returns; a message
+ * to the thread (no window) reaches none, and is 0. */
 LRESULT WINAPI DispatchMessageA(const MSG *msg);
 void WINAPI PostQuitMessage(int exitCode);
 
