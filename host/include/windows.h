@@ -133,6 +133,7 @@ typedef LONG LSTATUS;
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_CANT_RESOLVE_FILENAME 1921L
@@ -404,8 +405,14 @@ typedef struct tagNMHDR {
  * come: not the sizing and moving messages around the creation
  * (WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_SIZE, WM_MOVE), the parent's
  * WM_PARENTNOTIFY, nor activation, focus, painting or the keyboard. */
+
+/* Class names are found without regard to case; a name already registered
+ * is ERROR_CLASS_ALREADY_EXISTS. */
 ATOM WINAPI RegisterClassA(const WNDCLASSA *wndClass);
-/* WM_NCCREATE, then WM_CREATE, each with a CREATESTRUCTA of the call's
+/* A class never registered is ERROR_CANNOT_FIND_WND_CLASS, as on the
+ * platform; Wine gives ERROR_CLASS_DOES_NOT_EXIST there. A parent that is
+ * no window is ERROR_INVALID_WINDOW_HANDLE. Nothing is sent then.
+ * WM_NCCREATE, then WM_CREATE, each with a CREATESTRUCTA of the call's
  * arguments. A procedure that answers WM_NCCREATE with FALSE gets
  * WM_NCDESTROY, and one that answers WM_CREATE with -1 gets WM_NCDESTROY
  * without a WM_DESTROY, as on the platform; either way the result is NULL. */

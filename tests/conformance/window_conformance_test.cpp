@@ -131,6 +131,12 @@ const Difference kDestroyedTwice = {
     "PostMessageA and SendMessageA give it on both for a handle that is no window",
 };
 
+const Difference kUnknownClass = {
+    "a window of a class never registered",
+    "Wine fails it with ERROR_CLASS_DOES_NOT_EXIST, the error of the class calls; the layer gives "
+    "ERROR_CANNOT_FIND_WND_CLASS, which the platform's CreateWindowExA gives",
+};
+
 // A thread message no row posts: what comes before it was in the queue.
 const UINT kMarker = WM_USER + 0x3FF;
 
@@ -219,6 +225,60 @@ protected:
 void Forget(HWND window)
 {
     g_names.erase(window);
+}
+
+TEST_F(WindowMessages, ClassesAndWindowsThatCannotBeAreRefused)
+{
+    WNDCLASSA again;
+    memset(&again, 0, sizeof again);
+    again.lpfnWndProc = RecordingProc;
+    const std::string upper = "TOVRIKROWS" + className_.substr(strlen("TovrikRows"));
+    const struct {
+        const char *name;
+        std::string className;
+    } classes[] = {
+        { "the same name", className_ },
+        { "the same name in another case", upper },
+    };
+    for (const auto &row : classes) {
+        again.lpszClassName = row.className.c_str();
+        SetLastError(0);
+        EXPECT_EQ(0, RegisterClassA(&again)) << row.name;
+        EXPECT_EQ((DWORD)ERROR_CLASS_ALREADY_EXISTS, GetLastError()) << row.name;
+    }
+
+    HWND gone = Create("gone");
+    ASSERT_TRUE(gone);
+    ASSERT_TRUE(DestroyWindow(gone));
+    Forget(gone);
+    const std::string unknown = className_ + "Unknown";
+    const struct {
+        const char *name;
+        const char *className;
+        HWND parent;
+        DWORD error;
+        const Difference *difference;
+        DWORD platformError;
+    } windows[] = {
+        { "a class never registered", unknown.c_str(), NULL, ERROR_CANNOT_FIND_WND_CLASS, &kUnknownClass,
+          ERROR_CLASS_DOES_NOT_EXIST },
+        { "a parent already destroyed", className_.c_str(), gone, ERROR_INVALID_WINDOW_HANDLE, NULL, 0 },
+        // Class names are found without regard to case.
+        { "the class in another case", upper.c_str(), NULL, ERROR_SUCCESS, NULL, 0 },
+    };
+    for (const auto &row : windows) {
+        g_log.clear();
+        SetLastError(0);
+        HWND window = CreateWindowExA(0, row.className, "", row.parent ? WS_CHILD : WS_DISABLED, 0, 0, 0, 0,
+                                      row.parent, NULL, NULL, NULL);
+        EXPECT_EQ(row.error == ERROR_SUCCESS, window != NULL) << row.name;
+        if (window) {
+            DestroyWindow(window);
+        } else {
+            EXPECT_EQ(Expect(row.error, row.platformError, row.difference), GetLastError()) << row.name;
+            EXPECT_EQ(Log(), g_log) << row.name << ": no procedure was called";
+        }
+    }
 }
 
 TEST_F(WindowMessages, FromCreationToDestruction)
