@@ -143,14 +143,20 @@ void WINAPI SetLastError(DWORD error);
 
 /* ---- Strings (KERNEL32) ---- */
 
-/* Like the platform's, these copy and compare without bounds; unlike it,
- * they do not catch access faults on bad pointers. */
+/* Like the platform's, these copy and compare without bounds, and take a
+ * NULL pointer without a fault (a copy or append is then NULL and writes
+ * nothing; NULL has the length 0 and compares below ""); unlike it, they do
+ * not catch access faults on other bad pointers. */
 LPSTR WINAPI lstrcpyA(LPSTR dest, LPCSTR src);
 LPSTR WINAPI lstrcatA(LPSTR dest, LPCSTR src);
 int WINAPI lstrlenA(LPCSTR s);
-/* Compares as the platform does for code page 1252 letters without regard
- * to case; the platform's word-sort weighting of punctuation is not
- * reproduced: other bytes compare by their value. */
+/* Equal where the platform's is for code page 1252 letters without regard
+ * to case, and letters order alike. The platform's word sort is not
+ * reproduced: where it puts punctuation and symbols before letters, nearly
+ * ignores a hyphen and sorts an accented letter beside its plain one, the
+ * layer orders by the upper-cased byte; and where it reads sharp s as "ss",
+ * ae as "ae" and the modifier circumflex (0x88) as '^', the layer sees
+ * bytes that differ. */
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 
 /* ---- Module and process (KERNEL32) ---- */
