@@ -11,6 +11,7 @@
 // message the platform would not send fails the row.
 #include <string.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -218,6 +219,27 @@ protected:
         }
     }
 
+    // One row on a fresh window that reacts by `reactions`: `steps` act on
+    // it, the queue is emptied as the program's loop empties it (on to the
+    // quit message with `untilQuit`), and what was recorded meanwhile must
+    // be `expected`.
+    void RunRow(const char *name, const std::vector<Reaction> &reactions, bool untilQuit, const Log &expected,
+                const std::function<void(HWND window)> &steps)
+    {
+        SCOPED_TRACE(name);
+        HWND window = Create("w");
+        ASSERT_TRUE(window);
+        g_log.clear();
+        g_reactions = reactions;
+        steps(window);
+        Fetch(true, untilQuit);
+        EXPECT_EQ(expected, g_log);
+        g_reactions.clear();
+        if (g_names.count(window))
+            DestroyWindow(window);
+        g_names.erase(window);
+    }
+
     std::string className_;
 };
 
@@ -364,19 +386,11 @@ TEST_F(WindowMessages, SentMessagesArriveAtOncePostedOnesThroughTheQueueInOrder)
             "w WM_USER+3 5 6", "queue: w WM_USER+7 1 2", "w WM_USER+7 1 2" } },
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        HWND window = Create("w");
-        ASSERT_TRUE(window);
-        g_log.clear();
-        g_reactions = row.reactions;
-        EXPECT_TRUE(PostMessageA(window, WM_USER + 1, 1, 2));
-        EXPECT_EQ(0, SendMessageA(window, WM_USER + 2, 3, 4));
-        EXPECT_TRUE(PostMessageA(window, WM_USER + 3, 5, 6));
-        Fetch(true);
-        EXPECT_EQ(row.log, g_log);
-        g_reactions.clear();
-        DestroyWindow(window);
-        Forget(window);
+        RunRow(row.name, row.reactions, false, row.log, [](HWND window) {
+            EXPECT_TRUE(PostMessageA(window, WM_USER + 1, 1, 2));
+            EXPECT_EQ(0, SendMessageA(window, WM_USER + 2, 3, 4));
+            EXPECT_TRUE(PostMessageA(window, WM_USER + 3, 5, 6));
+        });
     }
 }
 
@@ -454,28 +468,20 @@ TEST_F(WindowMessages, TheQuitMessageComesOnceThePostedOnesAreGone)
           { "w WM_DESTROY", "w WM_NCDESTROY", "queue: thread WM_QUIT 0" } },
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(row.name);
-        HWND window = Create("w");
-        ASSERT_TRUE(window);
-        g_log.clear();
-        g_reactions = row.reactions;
-        if (row.postBefore) {
-            EXPECT_TRUE(PostMessageA(window, WM_USER + 1, 1, 2));
-        }
-        for (int code : row.quitCodes)
-            PostQuitMessage(code);
-        if (row.postAfter) {
-            EXPECT_TRUE(PostMessageA(window, WM_USER + 1, 1, 2));
-        }
-        if (row.destroy) {
-            EXPECT_TRUE(DestroyWindow(window));
-            Forget(window);
-        }
-        Fetch(true, true);
-        EXPECT_EQ(row.log, g_log);
-        g_reactions.clear();
-        DestroyWindow(window);
-        Forget(window);
+        RunRow(row.name, row.reactions, true, row.log, [&row](HWND window) {
+            if (row.postBefore) {
+                EXPECT_TRUE(PostMessageA(window, WM_USER + 1, 1, 2));
+            }
+            for (int code : row.quitCodes)
+                PostQuitMessage(code);
+            if (row.postAfter) {
+                EXPECT_TRUE(PostMessageA(window, WM_USER + 1, 1, 2));
+            }
+            if (row.destroy) {
+                EXPECT_TRUE(DestroyWindow(window));
+                Forget(window);
+            }
+        });
     }
 }
 
