@@ -428,7 +428,9 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
 /* WM_DESTROY to the window, then to its children, before any goes; then
  * WM_NCDESTROY to each child and last to the window. A handle that is no
  * window is FALSE with ERROR_INVALID_WINDOW_HANDLE, as the message calls
- * give it; Wine gives ERROR_ACCESS_DENIED there. */
+ * give it; Wine gives ERROR_ACCESS_DENIED there. Called again for a window
+ * already going (from its own WM_DESTROY, say), it sends nothing and is
+ * TRUE, where the platform starts over and over until its stack is spent. */
 BOOL WINAPI DestroyWindow(HWND window);
 /* WM_NCCREATE sets the window's text from its CREATESTRUCTA and is TRUE
  * (FALSE without one); WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH keep

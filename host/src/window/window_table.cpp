@@ -111,6 +111,8 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     bool made = HostSendMessage(handle, WM_NCCREATE, 0, (LPARAM)&create) &&
                 HostSendMessage(handle, WM_CREATE, 0, (LPARAM)&create) != -1;
     if (!made) {
+        if (HostWindow *refused = HostLookupWindow(handle))
+            refused->destroying = true;
         ForgetWindow(handle);
         return NULL;
     }
@@ -124,10 +126,16 @@ BOOL WINAPI DestroyWindow(HWND handle)
 
 BOOL HostDestroyWindow(HWND handle)
 {
-    if (!HostLookupWindow(handle)) {
+    HostWindow *window = HostLookupWindow(handle);
+    if (!window) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    /* Asked again by its own procedure while it goes: the platform would
+     * start over until its stack ran out. */
+    if (window->destroying)
+        return TRUE;
+    window->destroying = true;
     SendDestroy(handle);
     ForgetWindow(handle);
     return TRUE;

@@ -20,6 +20,20 @@ LRESULT CALLBACK Recorder(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+UINT g_destroyAgainOn = 0;
+bool g_refuseCreation = false;
+std::vector<BOOL> g_destroyedAgain;
+
+LRESULT CALLBACK DestroysItselfAgain(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    g_received.push_back(message);
+    if (message == g_destroyAgainOn)
+        g_destroyedAgain.push_back(DestroyWindow(window));
+    if (message == WM_CREATE && g_refuseCreation)
+        return -1;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
 class WindowLayer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -130,6 +144,38 @@ TEST_F(WindowLayer, TheQueueFilterTakesTheFirstMessageItMatchesAndLeavesTheRestI
         EXPECT_EQ(TRUE, GetMessageA(&msg, take.window, take.filterMin, take.filterMax));
         EXPECT_EQ(take.expected, msg.message);
     }
+}
+
+TEST_F(WindowLayer, AWindowDestroyedAgainWhileItGoesIsToldOnce)
+{
+    WNDCLASSA wndClass = {};
+    wndClass.lpfnWndProc = DestroysItselfAgain;
+    wndClass.lpszClassName = "Again";
+    ASSERT_NE(0, RegisterClassA(&wndClass));
+    for (UINT on : { WM_DESTROY, WM_NCDESTROY }) {
+        SCOPED_TRACE(on);
+        g_destroyAgainOn = 0;
+        HWND window = Create("Again");
+        ASSERT_TRUE(window);
+        g_received.clear();
+        g_destroyedAgain.clear();
+        g_destroyAgainOn = on;
+        EXPECT_TRUE(DestroyWindow(window));
+        EXPECT_EQ(std::vector<UINT>({ WM_DESTROY, WM_NCDESTROY }), g_received);
+        EXPECT_EQ(std::vector<BOOL>({ TRUE }), g_destroyedAgain);
+        EXPECT_FALSE(DestroyWindow(window)) << "gone";
+    }
+
+    // Refused at its creation, it is going already: no WM_DESTROY comes.
+    g_received.clear();
+    g_destroyedAgain.clear();
+    g_destroyAgainOn = WM_NCDESTROY;
+    g_refuseCreation = true;
+    EXPECT_EQ(NULL, Create("Again"));
+    g_refuseCreation = false;
+    g_destroyAgainOn = 0;
+    EXPECT_EQ(std::vector<UINT>({ WM_NCCREATE, WM_CREATE, WM_NCDESTROY }), g_received);
+    EXPECT_EQ(std::vector<BOOL>({ TRUE }), g_destroyedAgain);
 }
 
 TEST_F(WindowLayer, TheResetIsAFreshProcess)
