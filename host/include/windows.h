@@ -133,6 +133,7 @@ typedef LONG LSTATUS;
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_CANNOT_FIND_WND_CLASS 1407L
 #define ERROR_CLASS_ALREADY_EXISTS 1410L
+#define ERROR_CLASS_DOES_NOT_EXIST 1411L
 #define ERROR_CONTROL_ID_NOT_FOUND 1421L
 #define ERROR_RESOURCE_NAME_NOT_FOUND 1814L
 #define ERROR_CANT_RESOLVE_FILENAME 1921L
@@ -142,14 +143,20 @@ void WINAPI SetLastError(DWORD error);
 
 /* ---- Strings (KERNEL32) ---- */
 
-/* Like the platform's, these copy and compare without bounds; unlike it,
- * they do not catch access faults on bad pointers. */
+/* Like the platform's, these copy and compare without bounds, and take a
+ * NULL pointer without a fault (a copy or append is then NULL and writes
+ * nothing; NULL has the length 0 and compares below ""); unlike it, they do
+ * not catch access faults on other bad pointers. */
 LPSTR WINAPI lstrcpyA(LPSTR dest, LPCSTR src);
 LPSTR WINAPI lstrcatA(LPSTR dest, LPCSTR src);
 int WINAPI lstrlenA(LPCSTR s);
-/* Compares as the platform does for code page 1252 letters without regard
- * to case; the platform's word-sort weighting of punctuation is not
- * reproduced: other bytes compare by their value. */
+/* Equal where the platform's is for code page 1252 letters without regard
+ * to case, and letters order alike. The platform's word sort is not
+ * reproduced: where it puts punctuation and symbols before letters, nearly
+ * ignores a hyphen and sorts an accented letter beside its plain one, the
+ * layer orders by the upper-cased byte; and where it reads sharp s as "ss",
+ * ae as "ae" and the modifier circumflex (0x88) as '^', the layer sees
+ * bytes that differ. */
 int WINAPI lstrcmpiA(LPCSTR a, LPCSTR b);
 
 /* ---- Module and process (KERNEL32) ---- */
@@ -350,6 +357,23 @@ typedef struct tagWNDCLASSA {
     LPCSTR lpszClassName;
 } WNDCLASSA;
 
+/* What WM_NCCREATE and WM_CREATE carry in lParam: the arguments of the
+ * CreateWindowExA call, in the platform's order. */
+typedef struct tagCREATESTRUCTA {
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+} CREATESTRUCTA, *LPCREATESTRUCTA;
+
 typedef struct tagNMHDR {
     HWND hwndFrom;
     UINT_PTR idFrom;
@@ -368,6 +392,7 @@ typedef struct tagNMHDR {
 #define WM_QUIT 0x0012
 #define WM_NOTIFY 0x004E
 #define WM_NCCREATE 0x0081
+#define WM_NCDESTROY 0x0082
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111
 #define WM_USER 0x0400
@@ -379,18 +404,53 @@ typedef struct tagNMHDR {
 #define IDOK 1
 #define IDCANCEL 2
 
+/* The messages a window is given, as the platform gives them, are only
+ * these: WM_NCCREATE and WM_CREATE while it is made, WM_DESTROY and
+ * WM_NCDESTROY while it goes, and the messages sent and posted to it. The
+ * layer draws nothing and has no input, so none of the platform's others
+ * come: not the sizing and moving messages around the creation
+ * (WM_GETMINMAXINFO, WM_NCCALCSIZE, WM_SIZE, WM_MOVE), the parent's
+ * WM_PARENTNOTIFY, nor activation, focus, painting or the keyboard. */
+
+/* Class names are found without regard to case; a name already registered
+ * is ERROR_CLASS_ALREADY_EXISTS. */
 ATOM WINAPI RegisterClassA(const WNDCLASSA *wndClass);
-/* Sends WM_NCCREATE and WM_CREATE during creation, as the platform does; the
- * sizing messages that come before them on the platform are not sent. */
+/* A class never registered is ERROR_CANNOT_FIND_WND_CLASS, as on the
+ * platform; Wine gives ERROR_CLASS_DOES_NOT_EXIST there. A parent that is
+ * no window is ERROR_INVALID_WINDOW_HANDLE. Nothing is sent then.
+ * WM_NCCREATE, then WM_CREATE, each with a CREATESTRUCTA of the call's
+ * arguments. A procedure that answers WM_NCCREATE with FALSE gets
+ * WM_NCDESTROY, and one that answers WM_CREATE with -1 gets WM_NCDESTROY
+ * without a WM_DESTROY, as on the platform; either way the result is NULL. */
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
                             int x, int y, int width, int height, HWND parent, HMENU menu,
                             HINSTANCE instance, LPVOID param);
+/* WM_DESTROY to the window, then to its children, before any goes; then
+ * WM_NCDESTROY to each child and last to the window. A handle that is no
+ * window is FALSE with ERROR_INVALID_WINDOW_HANDLE, as the message calls
+ * give it; Wine gives ERROR_ACCESS_DENIED there. Called again for a window
+ * already going (from its own WM_DESTROY, say), it sends nothing and is
+ * TRUE, where the platform starts over and over until its stack is spent. */
+BOOL WINAPI DestroyWindow(HWND window);
+/* WM_NCCREATE sets the window's text from its CREATESTRUCTA and is TRUE
+ * (FALSE without one); WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH keep
+ * and copy that text; every other message is 0. */
 LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+/* The window's procedure is called at once, even from inside another
+ * message, and its answer returned; 0 with ERROR_INVALID_WINDOW_HANDLE for
+ * a handle that is no window. */
+LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+/* Queued in order for GetMessageA; a NULL window posts to the thread. */
 BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-/* One thread owns every window here. Where the platform would wait for ever
- * on an empty queue, nothing could ever post to it, so this returns -1. */
+/* Posted messages come first, in the order posted, those posted after
+ * PostQuitMessage too; then WM_QUIT, once, with the exit code of the last
+ * PostQuitMessage, and the result 0. One thread owns every window here:
+ * where the platform would wait for ever on an empty queue, nothing could
+ * ever post to it, so this returns -1. */
 BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax);
 BOOL WINAPI TranslateMessage(const MSG *msg);
+/* The message to its window's procedure, whose answer it returns; a message
+ * to the thread (no window) reaches none, and is 0. */
 LRESULT WINAPI DispatchMessageA(const MSG *msg);
 void WINAPI PostQuitMessage(int exitCode);
 

@@ -28,6 +28,7 @@ struct HostWindow {
     int textLimit = 0; /* EM_LIMITTEXT: 0 means the edit control's default */
     bool everVisible = false;
     bool enabled = true;
+    bool destroying = false; /* DestroyWindow has begun: it is not begun again */
     std::vector<HWND> children;
 };
 

@@ -24,12 +24,26 @@ LRESULT HostSendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(handle, message, wParam, lParam);
 }
 
+LRESULT WINAPI SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!HostLookupWindow(handle)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    return HostSendMessage(handle, message, wParam, lParam);
+}
+
 LRESULT WINAPI DefWindowProcA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     g_defWindowProcCalls[message]++;
     HostWindow *window = HostLookupWindow(handle);
-    switch (message) {
-    case WM_NCCREATE:
+    if (message == WM_NCCREATE) {
+        /* The window's text comes from its creation, as the platform sets it. */
+        const CREATESTRUCTA *create = (const CREATESTRUCTA *)lParam;
+        if (!create)
+            return FALSE;
+        if (window)
+            window->text = create->lpszName ? create->lpszName : "";
         return TRUE;
     }
     LRESULT result = 0;

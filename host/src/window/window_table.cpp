@@ -26,6 +26,45 @@ HostHandleTable<HostWindow> &Windows()
 
 bool g_registered = HostRegisterReset([] { Windows().Clear(); });
 
+/* WM_DESTROY to a window and then to its children, as the platform tells
+ * them all before any goes. */
+void SendDestroy(HWND handle)
+{
+    if (!HostLookupWindow(handle))
+        return;
+    HostSendMessage(handle, WM_DESTROY, 0, 0);
+    if (HostWindow *window = HostLookupWindow(handle)) {
+        const std::vector<HWND> children = window->children;
+        for (HWND child : children)
+            SendDestroy(child);
+    }
+}
+
+/* The children go first; WM_NCDESTROY is the last a window is given. */
+void ForgetWindow(HWND handle)
+{
+    HostWindow *window = HostLookupWindow(handle);
+    if (!window)
+        return;
+    const std::vector<HWND> children = window->children;
+    for (HWND child : children)
+        ForgetWindow(child);
+    HostSendMessage(handle, WM_NCDESTROY, 0, 0);
+    window = HostLookupWindow(handle);
+    if (!window)
+        return;
+    if (HostWindow *owner = HostLookupWindow(window->parent)) {
+        auto &siblings = owner->children;
+        for (size_t i = 0; i < siblings.size(); ++i) {
+            if (siblings[i] == handle) {
+                siblings.erase(siblings.begin() + (long)i);
+                break;
+            }
+        }
+    }
+    Windows().Remove((uintptr_t)handle);
+}
+
 } // namespace
 
 HostWindow *HostAddWindow(const char *className, const char *text, DWORD style, HWND parent)
@@ -49,7 +88,7 @@ HostWindow *HostLookupWindow(HWND window)
 }
 
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                            int width, int height, HWND parent, HMENU, HINSTANCE instance, LPVOID)
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     if (HostCallFails(HOST_CALL_CREATE_WINDOW, nullptr))
         return NULL;
@@ -74,13 +113,24 @@ HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, 
     window->windowProc = wndClass.lpfnWndProc;
     window->enabled = (style & WS_DISABLED) == 0;
 
-    /* The creation messages carry no CREATESTRUCT here: nothing reads it. */
+    CREATESTRUCTA create = { param,     instance, menu,      parent, height, width, y, x, (LONG)style,
+                             windowName, className, exStyle };
     HWND handle = window->handle;
-    if (!HostSendMessage(handle, WM_NCCREATE, 0, 0) || HostSendMessage(handle, WM_CREATE, 0, 0) == -1) {
-        HostDestroyWindow(handle);
+    /* A window refused at WM_CREATE was never there for WM_DESTROY. */
+    bool made = HostSendMessage(handle, WM_NCCREATE, 0, (LPARAM)&create) &&
+                HostSendMessage(handle, WM_CREATE, 0, (LPARAM)&create) != -1;
+    if (!made) {
+        if (HostWindow *refused = HostLookupWindow(handle))
+            refused->destroying = true;
+        ForgetWindow(handle);
         return NULL;
     }
     return handle;
+}
+
+BOOL WINAPI DestroyWindow(HWND handle)
+{
+    return HostDestroyWindow(handle);
 }
 
 BOOL HostDestroyWindow(HWND handle)
@@ -90,20 +140,13 @@ BOOL HostDestroyWindow(HWND handle)
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    HostSendMessage(handle, WM_DESTROY, 0, 0);
-    std::vector<HWND> children = window->children;
-    for (HWND child : children)
-        HostDestroyWindow(child);
-    if (HostWindow *owner = HostLookupWindow(window->parent)) {
-        auto &siblings = owner->children;
-        for (size_t i = 0; i < siblings.size(); ++i) {
-            if (siblings[i] == handle) {
-                siblings.erase(siblings.begin() + (long)i);
-                break;
-            }
-        }
-    }
-    Windows().Remove((uintptr_t)handle);
+    /* Asked again by its own procedure while it goes: the platform would
+     * start over until its stack ran out. */
+    if (window->destroying)
+        return TRUE;
+    window->destroying = true;
+    SendDestroy(handle);
+    ForgetWindow(handle);
     return TRUE;
 }
 

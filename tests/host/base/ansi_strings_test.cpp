@@ -1,47 +1,44 @@
-// The lstr* calls at their edges: NULL arguments, as the platform takes
-// them without a fault, and lstrcmpiA's case folding in code page 1252.
+// The layer's bounded copy of text into a caller's buffer, at its edges:
+// what it copies, where it cuts, and that it writes nothing past the room
+// it was given. The lstr* calls themselves are held against the platform
+// in tests/conformance/ansi_strings_conformance_test.cpp.
 #include <gtest/gtest.h>
 
-#include <windows.h>
+#include <string.h>
+
+#include <string>
+
+#include "layer_control.h"
+#include "support/guard_bytes.h"
 
 namespace {
 
-TEST(AnsiStrings, TakeNullWithoutAFault)
+TEST(BoundedCopy, ABoundedCopyCutsToTheRoomAndAlwaysEndsTheText)
 {
-    char buffer[8] = "ab";
-    EXPECT_EQ(NULL, lstrcpyA(NULL, "x"));
-    EXPECT_EQ(NULL, lstrcpyA(buffer, NULL));
-    EXPECT_EQ(NULL, lstrcatA(NULL, "x"));
-    EXPECT_EQ(NULL, lstrcatA(buffer, NULL));
-    EXPECT_STREQ("ab", buffer);
-    EXPECT_EQ(0, lstrlenA(NULL));
-    EXPECT_EQ(buffer, lstrcatA(buffer, "cd"));
-    EXPECT_EQ(4, lstrlenA(buffer));
-    EXPECT_EQ(0, lstrlenA(""));
-}
-
-TEST(AnsiStrings, CompareIgnoringTheCaseOfCodePage1252Letters)
-{
+    const char kGuard = '\x5A';
     const struct {
-        const char *a;
-        const char *b;
-        int sign;
-    } cases[] = {
-        { "Path", "pATH", 0 },
-        { "caf\xe9", "CAF\xc9", 0 },          // e acute
-        { "\x9a\x9c\x9e\xff", "\x8a\x8c\x8e\x9f", 0 }, // s caron, oe, z caron, y diaeresis
-        { "ab", "abc", -1 },
-        { "abc", "AB", 1 },
-        { "", "", 0 },
-        { NULL, NULL, 0 },
-        { NULL, "", -1 },
-        { "", NULL, 1 },
+        std::string text;
+        size_t size;
+        size_t copied;
+        const char *result;
+    } rows[] = {
+        { "abcdef", 16, 6, "abcdef" },
+        { "abcdef", 7, 6, "abcdef" },
+        { "abcdef", 6, 5, "abcde" },
+        { "abcdef", 1, 0, "" },
+        { "", 4, 0, "" },
+        { std::string("a\0b", 3), 8, 3, "a" }, // a NUL inside is copied as a byte
+        { "\xe9\x80\xff", 3, 2, "\xe9\x80" },
     };
-    for (const auto &c : cases) {
-        const int result = lstrcmpiA(c.a, c.b);
-        EXPECT_EQ(c.sign, (result > 0) - (result < 0)) << (c.a ? c.a : "NULL") << " / " << (c.b ? c.b : "NULL");
+    for (const auto &row : rows) {
+        char buffer[16];
+        memset(buffer, kGuard, sizeof buffer);
+        EXPECT_EQ(row.copied, HostCopyCut(row.text, buffer, row.size)) << row.text << " into " << row.size;
+        EXPECT_STREQ(row.result, buffer);
+        EXPECT_EQ('\0', buffer[row.copied]);
+        EXPECT_EQ(0, memcmp(buffer, row.text.data(), row.copied));
+        EXPECT_TRUE(UntouchedFrom(buffer, sizeof buffer, row.copied + 1, kGuard)) << row.text << " into " << row.size;
     }
-    EXPECT_NE(0, lstrcmpiA("\xf7", "\xd7")); // the division and multiplication signs are no pair
 }
 
 } // namespace
