@@ -14,6 +14,11 @@ struct HostCallSite {
 };
 typedef const HostCallSite *HostCall;
 
+/* Defines `id`, declared in its area's failable_calls.h, beside the call. */
+#define HOST_FAILABLE_CALL(id, platformName)                      \
+    static const HostCallSite id##_SITE = { platformName };       \
+    const HostCall id = &id##_SITE
+
 /* TRUE, with the last error set, when a test made `call` fail. */
 bool HostCallFails(HostCall call, DWORD *error);
 

@@ -12,15 +12,8 @@
 #include <memory>
 #include <new>
 
-namespace {
-
-const HostCallSite kFindFirstFileSite = { "FindFirstFileA" };
-const HostCallSite kFindNextFileSite = { "FindNextFileA" };
-
-} // namespace
-
-const HostCall HOST_CALL_FIND_FIRST_FILE = &kFindFirstFileSite;
-const HostCall HOST_CALL_FIND_NEXT_FILE = &kFindNextFileSite;
+HOST_FAILABLE_CALL(HOST_CALL_FIND_FIRST_FILE, "FindFirstFileA");
+HOST_FAILABLE_CALL(HOST_CALL_FIND_NEXT_FILE, "FindNextFileA");
 
 namespace {
 

@@ -13,13 +13,7 @@
 #include "files/files.h"
 #include "process/failable_calls.h"
 
-namespace {
-
-const HostCallSite kGetModuleFileNameSite = { "GetModuleFileNameA" };
-
-} // namespace
-
-const HostCall HOST_CALL_GET_MODULE_FILE_NAME = &kGetModuleFileNameSite;
+HOST_FAILABLE_CALL(HOST_CALL_GET_MODULE_FILE_NAME, "GetModuleFileNameA");
 
 namespace {
 

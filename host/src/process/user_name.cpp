@@ -9,13 +9,7 @@
 
 #include <optional>
 
-namespace {
-
-const HostCallSite kGetUserNameSite = { "GetUserNameA" };
-
-} // namespace
-
-const HostCall HOST_CALL_GET_USER_NAME = &kGetUserNameSite;
+HOST_FAILABLE_CALL(HOST_CALL_GET_USER_NAME, "GetUserNameA");
 
 namespace {
 

@@ -9,13 +9,7 @@
 #include "files/files.h"
 #include "process/failable_calls.h"
 
-namespace {
-
-const HostCallSite kWinExecSite = { "WinExec" };
-
-} // namespace
-
-const HostCall HOST_CALL_WIN_EXEC = &kWinExecSite;
+HOST_FAILABLE_CALL(HOST_CALL_WIN_EXEC, "WinExec");
 
 namespace {
 

@@ -9,19 +9,10 @@
 
 #include <memory>
 
-namespace {
-
-const HostCallSite kRegOpenKeySite = { "RegOpenKeyA" };
-const HostCallSite kRegCreateKeySite = { "RegCreateKeyA" };
-const HostCallSite kRegQueryValueSite = { "RegQueryValueA" };
-const HostCallSite kRegSetValueSite = { "RegSetValueA" };
-
-} // namespace
-
-const HostCall HOST_CALL_REG_OPEN_KEY = &kRegOpenKeySite;
-const HostCall HOST_CALL_REG_CREATE_KEY = &kRegCreateKeySite;
-const HostCall HOST_CALL_REG_QUERY_VALUE = &kRegQueryValueSite;
-const HostCall HOST_CALL_REG_SET_VALUE = &kRegSetValueSite;
+HOST_FAILABLE_CALL(HOST_CALL_REG_OPEN_KEY, "RegOpenKeyA");
+HOST_FAILABLE_CALL(HOST_CALL_REG_CREATE_KEY, "RegCreateKeyA");
+HOST_FAILABLE_CALL(HOST_CALL_REG_QUERY_VALUE, "RegQueryValueA");
+HOST_FAILABLE_CALL(HOST_CALL_REG_SET_VALUE, "RegSetValueA");
 
 namespace {
 

@@ -7,13 +7,7 @@
 
 #include "sheet/failable_calls.h"
 
-namespace {
-
-const HostCallSite kPropertySheetSite = { "PropertySheetA" };
-
-} // namespace
-
-const HostCall HOST_CALL_PROPERTY_SHEET = &kPropertySheetSite;
+HOST_FAILABLE_CALL(HOST_CALL_PROPERTY_SHEET, "PropertySheetA");
 
 namespace {
 

@@ -6,13 +6,7 @@
 
 #include "window/failable_calls.h"
 
-namespace {
-
-const HostCallSite kRegisterClassSite = { "RegisterClassA" };
-
-} // namespace
-
-const HostCall HOST_CALL_REGISTER_CLASS = &kRegisterClassSite;
+HOST_FAILABLE_CALL(HOST_CALL_REGISTER_CLASS, "RegisterClassA");
 
 namespace {
 

@@ -8,13 +8,7 @@
 
 #include <memory>
 
-namespace {
-
-const HostCallSite kCreateWindowSite = { "CreateWindowExA" };
-
-} // namespace
-
-const HostCall HOST_CALL_CREATE_WINDOW = &kCreateWindowSite;
+HOST_FAILABLE_CALL(HOST_CALL_CREATE_WINDOW, "CreateWindowExA");
 
 namespace {
 
