@@ -53,3 +53,8 @@ add_test(NAME layer_map
   COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} -DROWS=${layer_map_probe_rows}
           -P ${CMAKE_CURRENT_LIST_DIR}/check_probes.cmake)
 set_tests_properties(layer_map PROPERTIES LABELS "host" TIMEOUT 300)
+
+add_test(NAME layer_map_no_climbing_includes
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+          -P ${CMAKE_CURRENT_LIST_DIR}/check_no_climbing_includes.cmake)
+set_tests_properties(layer_map_no_climbing_includes PROPERTIES LABELS "host" TIMEOUT 60)
