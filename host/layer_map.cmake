@@ -31,6 +31,7 @@ function(tovrik_host_area area)
     endif()
   endforeach()
   set(TOVRIK_HOST_AREA_USES_${area} ${arg_USES} PARENT_SCOPE)
+  set(TOVRIK_HOST_AREA_OFFERS_${area} ${arg_PUBLIC} PARENT_SCOPE)
   set(TOVRIK_HOST_AREAS ${TOVRIK_HOST_AREAS} ${area} PARENT_SCOPE)
 endfunction()
 

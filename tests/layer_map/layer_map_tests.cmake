@@ -58,3 +58,15 @@ add_test(NAME layer_map_no_climbing_includes
   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
           -P ${CMAKE_CURRENT_LIST_DIR}/check_no_climbing_includes.cmake)
 set_tests_properties(layer_map_no_climbing_includes PROPERTIES LABELS "host" TIMEOUT 60)
+
+set(layer_map_rows)
+foreach(area ${TOVRIK_HOST_AREAS})
+  string(REPLACE ";" "+" uses "-${TOVRIK_HOST_AREA_USES_${area}}")
+  string(REPLACE ";" "+" offers "${TOVRIK_HOST_AREA_OFFERS_${area}}")
+  list(APPEND layer_map_rows "${area}:${uses}:${offers}")
+endforeach()
+string(REPLACE ";" "," layer_map_rows "${layer_map_rows}")
+add_test(NAME layer_map_drawn_in_readme
+  COMMAND ${CMAKE_COMMAND} -DREADME=${CMAKE_SOURCE_DIR}/host/README.md -DMAP=${layer_map_rows}
+          -P ${CMAKE_CURRENT_LIST_DIR}/check_readme_map.cmake)
+set_tests_properties(layer_map_drawn_in_readme PROPERTIES LABELS "host" TIMEOUT 60)
